@@ -1,0 +1,82 @@
+#include "File.h"
+
+#include <cstdio>
+#include <cstring>
+
+File::File(const std::string& name) : _name(name) {}
+
+File::~File() { Close(); }
+
+bool File::Open(const char* mode) {
+    Close();
+    const std::string::size_type dot = _name.rfind('.');
+    _extension = dot == std::string::npos ? nullptr : _name.c_str() + dot + 1;
+    // The stream wraps a C stream of our own so it can be line-buffered: each complete line of
+    // the log is on disk even when the process dies without closing it.
+    FILE* file = std::fopen(MyW2C(_name), mode);
+    if (file) {
+        std::setvbuf(file, nullptr, _IOLBF, BUFSIZ);
+        _stream = SDL_RWFromFP(file, 1);
+        if (!_stream) {
+            std::fclose(file);
+        }
+    }
+    _state = _stream ? kOpen : kOpenFailed;
+    return _stream != nullptr;
+}
+
+bool File::OpenR() { return Open("r"); }
+bool File::OpenW() { return Open("w"); }
+bool File::OpenA() { return Open("a"); }
+bool File::OpenRW() { return Open("rw"); }
+bool File::OpenWA() { return Open("wa"); }
+
+int File::Read(void* buffer, int count) {
+    if (!_stream || !buffer || count <= 0) {
+        return 0;
+    }
+    return SDL_RWread(_stream, buffer, count, 1) == 1 ? 1 : 0;
+}
+
+int File::Write(const char* text, int count) {
+    if (!_stream || !text || !*text) {
+        return 0;
+    }
+    const int length = static_cast<int>(std::strlen(text));
+    if (count < 1 || count >= length) {
+        count = length;
+    }
+    return SDL_RWwrite(_stream, text, count, 1) == 1 ? 1 : 0;
+}
+
+int File::Seek(int offset, int whence) {
+    if (!_stream) {
+        return -1;
+    }
+    if (SDL_RWtell(_stream) < 0) {
+        return -2;
+    }
+    return SDL_RWseek(_stream, offset, whence);
+}
+
+int File::Tell() { return _stream ? SDL_RWtell(_stream) : -1; }
+
+void File::Close() {
+    if (_stream) {
+        SDL_RWclose(_stream);
+        _stream = nullptr;
+    }
+    _state = kClosed;
+}
+
+void File::Flush() {
+    Close();
+    OpenA();
+}
+
+int File::Delete(const std::string& name) { return std::remove(name.c_str()); }
+
+const char* File::MyW2C(const std::string& name) {
+    _convertedName = name;
+    return _convertedName.c_str();
+}
