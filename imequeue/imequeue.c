@@ -176,7 +176,9 @@ IMEQUEUE_API void InputMethod_Reset(void) {
     }
 }
 
-IMEQUEUE_API int InputMethod_GetEventNumber(void) { return eventCount; }
+IMEQUEUE_API int InputMethod_GetEventNumber(void) {
+    return eventCount;
+}
 
 IMEQUEUE_API void InputMethod_MoveNextEvent(void) {
     InputMethodEvent* oldest = eventQueue;

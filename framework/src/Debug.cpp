@@ -45,7 +45,9 @@ Uint16 unicodeBuffer[Debug::kConversionBufferUnits];
 
 const char* const kFrameworkVersion = "1.22";
 
-std::string SupportPath(const std::string& name) { return GetApplicationSupportFolder() + name; }
+std::string SupportPath(const std::string& name) {
+    return GetApplicationSupportFolder() + name;
+}
 
 void WriteFastFailure() {
     std::fprintf(stderr, "framework/src/Debug: check failed: %s\n",
@@ -65,9 +67,13 @@ LoadTimeObjects loadTimeObjects;
 
 }  // namespace
 
-Debug::Debug() { Init(""); }
+Debug::Debug() {
+    Init("");
+}
 
-Debug::Debug(const std::string& name) { Init(name); }
+Debug::Debug(const std::string& name) {
+    Init(name);
+}
 
 Debug::Debug(const Debug& other) {
     Init(other._name);
@@ -99,6 +105,8 @@ std::string Debug::GetCopyright() {
 }
 
 void Debug::Init(const std::string& name) {
+    // Built by the first construction, so the state outlives every object, load-time ones too.
+    LogState& state = State();
     std::lock_guard<std::mutex> lock(logMutex);
     if (!doneCrashCheck) {
         CheckAndSaveDebugFileIfPriorCrash();
@@ -119,7 +127,7 @@ void Debug::Init(const std::string& name) {
     }
     _objectNumber = nextLeakId++;
     if (finishedInit) {
-        State().leak[_objectNumber] = name.empty() ? "noname" : name;
+        state.leak[_objectNumber] = name.empty() ? "noname" : name;
     }
     _id = std::to_string(_objectNumber);
     _logLevel = 0;
@@ -238,7 +246,9 @@ void Debug::LogNow(const std::string& text) {
     LogLineLocked(text);
 }
 
-void Debug::DebugOut(const std::string& text) { LogNow(text); }
+void Debug::DebugOut(const std::string& text) {
+    LogNow(text);
+}
 
 void Debug::DebugOut(const std::string& text, int number) {
     LogNow(text + " " + std::to_string(number));
@@ -325,17 +335,33 @@ const char* Debug::U2C(const Uint16* units) {
     return _conversionText.c_str();
 }
 
-void Debug::SetProductName(const std::string& name) { State().productName = name; }
-void Debug::SetProductNameShort(const std::string& name) { State().productNameShort = name; }
-void Debug::SetProductVersion(const std::string& version) { State().productVersion = version; }
+void Debug::SetProductName(const std::string& name) {
+    State().productName = name;
+}
+void Debug::SetProductNameShort(const std::string& name) {
+    State().productNameShort = name;
+}
+void Debug::SetProductVersion(const std::string& version) {
+    State().productVersion = version;
+}
 void Debug::SetProductDistributor(const std::string& distributor) {
     State().productDistributor = distributor;
 }
-std::string Debug::GetProductName() { return State().productName; }
-std::string Debug::GetProductNameShort() { return State().productNameShort; }
-std::string Debug::GetProductVersion() { return State().productVersion; }
-std::string Debug::GetProductDistributor() { return State().productDistributor; }
-std::string Debug::GetFrameworkVersion() { return kFrameworkVersion; }
+std::string Debug::GetProductName() {
+    return State().productName;
+}
+std::string Debug::GetProductNameShort() {
+    return State().productNameShort;
+}
+std::string Debug::GetProductVersion() {
+    return State().productVersion;
+}
+std::string Debug::GetProductDistributor() {
+    return State().productDistributor;
+}
+std::string Debug::GetFrameworkVersion() {
+    return kFrameworkVersion;
+}
 
 void Debug::DebugCatch(const std::string& text) {
     Debug reporter("DebugCatch");
@@ -347,7 +373,9 @@ void Debug::SetNowIdx(int bank) {
     nowIdx = (bank == 1 || bank == 2) ? bank : 0;
 }
 
-int Debug::GetNowIdx() { return nowIdx; }
+int Debug::GetNowIdx() {
+    return nowIdx;
+}
 
 int Debug::ShowFastFailure(int on) {
     std::lock_guard<std::mutex> lock(logMutex);

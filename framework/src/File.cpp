@@ -5,7 +5,9 @@
 
 File::File(const std::string& name) : _name(name) {}
 
-File::~File() { Close(); }
+File::~File() {
+    Close();
+}
 
 bool File::Open(const char* mode) {
     Close();
@@ -25,11 +27,21 @@ bool File::Open(const char* mode) {
     return _stream != nullptr;
 }
 
-bool File::OpenR() { return Open("r"); }
-bool File::OpenW() { return Open("w"); }
-bool File::OpenA() { return Open("a"); }
-bool File::OpenRW() { return Open("rw"); }
-bool File::OpenWA() { return Open("wa"); }
+bool File::OpenR() {
+    return Open("r");
+}
+bool File::OpenW() {
+    return Open("w");
+}
+bool File::OpenA() {
+    return Open("a");
+}
+bool File::OpenRW() {
+    return Open("rw");
+}
+bool File::OpenWA() {
+    return Open("wa");
+}
 
 int File::Read(void* buffer, int count) {
     if (!_stream || !buffer || count <= 0) {
@@ -59,7 +71,9 @@ int File::Seek(int offset, int whence) {
     return SDL_RWseek(_stream, offset, whence);
 }
 
-int File::Tell() { return _stream ? SDL_RWtell(_stream) : -1; }
+int File::Tell() {
+    return _stream ? SDL_RWtell(_stream) : -1;
+}
 
 void File::Close() {
     if (_stream) {
@@ -74,7 +88,9 @@ void File::Flush() {
     OpenA();
 }
 
-int File::Delete(const std::string& name) { return std::remove(name.c_str()); }
+int File::Delete(const std::string& name) {
+    return std::remove(name.c_str());
+}
 
 const char* File::MyW2C(const std::string& name) {
     _convertedName = name;

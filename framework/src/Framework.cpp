@@ -67,4 +67,6 @@ std::string GetApplicationSupportFolder() {
     return folder;
 }
 
-void HideApplication() { SDL_WM_IconifyWindow(); }
+void HideApplication() {
+    SDL_WM_IconifyWindow();
+}

@@ -11,4 +11,6 @@ Uint32 Ticks::Now() {
     return source ? source() : SDL_GetTicks();
 }
 
-void Ticks::SetSource(Source source) { tickSource.store(source, std::memory_order_release); }
+void Ticks::SetSource(Source source) {
+    tickSource.store(source, std::memory_order_release);
+}

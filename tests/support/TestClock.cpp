@@ -6,7 +6,9 @@
 
 namespace {
 std::atomic<Uint32> testNow{0};
-Uint32 ReadTestNow() { return testNow.load(); }
+Uint32 ReadTestNow() {
+    return testNow.load();
+}
 }  // namespace
 
 TestClock::TestClock(Uint32 start) {
@@ -14,10 +16,18 @@ TestClock::TestClock(Uint32 start) {
     Ticks::SetSource(&ReadTestNow);
 }
 
-TestClock::~TestClock() { Ticks::SetSource(nullptr); }
+TestClock::~TestClock() {
+    Ticks::SetSource(nullptr);
+}
 
-void TestClock::Set(Uint32 now) { testNow.store(now); }
+void TestClock::Set(Uint32 now) {
+    testNow.store(now);
+}
 
-void TestClock::Advance(Uint32 milliseconds) { testNow.fetch_add(milliseconds); }
+void TestClock::Advance(Uint32 milliseconds) {
+    testNow.fetch_add(milliseconds);
+}
 
-Uint32 TestClock::Now() const { return testNow.load(); }
+Uint32 TestClock::Now() const {
+    return testNow.load();
+}

@@ -1,5 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "Debug.h"
-
-TEST(DebugLog, Placeholder) { EXPECT_TRUE(Debug::IsHeapValid()); }
