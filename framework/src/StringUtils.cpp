@@ -1,0 +1,211 @@
+#include "StringUtils.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+const std::string csUnsafeString = "\"<>%\\^[]`+$,@:;/!#?=&L";
+
+namespace {
+
+const std::string kBlankAndHyphen = " -";
+const std::string kBlankAndTab = " \t";
+
+std::string& NumSeparator() {
+    static std::string separator = ",";
+    return separator;
+}
+
+// Appends line to lines in pieces of at most maxChars characters.
+void AppendCutToLength(std::string line, std::vector<std::string>& lines, int maxChars) {
+    if (maxChars > 0) {
+        const size_t limit = static_cast<size_t>(maxChars);
+        while (line.size() > limit) {
+            lines.push_back(line.substr(0, limit));
+            line.erase(0, limit);
+        }
+    }
+    lines.push_back(line);
+}
+
+std::string FormatMagnitude(long long number) {
+    std::string result;
+    while (true) {
+        char group[8];
+        const char* format = number > 999 ? "%03d" : "%d";
+        std::snprintf(group, sizeof group, format, static_cast<int>(number % 1000));
+        result.insert(0, group);
+        number /= 1000;
+        if (number == 0) {
+            return result;
+        }
+        result.insert(0, NumSeparator());
+    }
+}
+
+}  // namespace
+
+namespace StringUtils {
+
+void Tokenize(const std::string& text, std::vector<std::string>& tokens,
+              const std::string& delimiters, bool keepDelimiters) {
+    size_t start = text.find_first_not_of(delimiters);
+    size_t end = text.find_first_of(delimiters, start);
+    // Once start runs off the text, so does end.
+    while (start != std::string::npos) {
+        tokens.push_back(text.substr(start, end - start));
+        start = text.find_first_not_of(delimiters, end);
+        if (keepDelimiters && start != std::string::npos) {
+            tokens.push_back(text.substr(end, start - end));
+        }
+        end = text.find_first_of(delimiters, start);
+    }
+}
+
+int SplitString(const std::string& input, const std::string& delimiter,
+                std::vector<std::string>& results, bool keepDelimiter) {
+    const size_t first = delimiter.empty() ? std::string::npos : input.find(delimiter);
+    if (first == std::string::npos) {
+        if (input.empty()) {
+            return 0;
+        }
+        results.push_back(input);
+        return 1;
+    }
+
+    const size_t d = delimiter.size();
+    std::vector<size_t> positions;
+    for (size_t at = first; at != std::string::npos; at = input.find(delimiter, at + d + 1)) {
+        positions.push_back(at);
+    }
+
+    int appended = 0;
+    for (size_t i = 0; i <= positions.size(); ++i) {
+        size_t start = 0;
+        if (i > 0) {
+            start = keepDelimiter ? positions[i - 1] : positions[i - 1] + d;
+            if (start >= input.size()) {
+                continue;
+            }
+        }
+        const size_t end = i < positions.size() ? positions[i] : input.size();
+        if (end > start) {
+            results.push_back(input.substr(start, end - start));
+            ++appended;
+        }
+    }
+    return appended;
+}
+
+void WordWrap(const std::string& text, std::vector<std::string>& lines, int width,
+              const std::function<int(const std::string&)>& measureWidth) {
+    std::vector<std::string> tokens;
+    Tokenize(text, tokens, kBlankAndHyphen, true);
+
+    std::string line;
+    int lineWidth = 0;
+    for (const std::string& token : tokens) {
+        const int tokenWidth = measureWidth(token);
+        lineWidth += tokenWidth;
+        if (lineWidth < width) {
+            line += token;
+            continue;
+        }
+        // The line is full. A line of more characters than the pixel width is also cut into
+        // pieces of that many characters (a safeguard against unbreakable text).
+        AppendCutToLength(line, lines, width);
+        if (token == " " || token == "-") {
+            line.clear();
+            lineWidth = 0;
+        } else {
+            line = token;
+            lineWidth = tokenWidth;
+        }
+    }
+    if (lineWidth > 0) {
+        lines.push_back(line);
+    }
+}
+
+void ToUpper(std::string& text) {
+    for (char& character : text) {
+        character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+    }
+}
+
+std::string Trim(const std::string& text) {
+    const size_t first = text.find_first_not_of(kBlankAndTab);
+    if (first == std::string::npos) {
+        return text.empty() ? text : std::string();
+    }
+    const size_t last = text.find_last_not_of(kBlankAndTab);
+    return text.substr(first, last - first + 1);
+}
+
+std::string URLEncode(const std::string& text) {
+    std::string encoded;
+    encoded.reserve(text.size());
+    for (char character : text) {
+        if (isUnsafe(character)) {
+            encoded += convert(character);
+        } else {
+            encoded += character;
+        }
+    }
+    return encoded;
+}
+
+std::string FormatNum(int number) {
+    if (number == 0) {
+        return "0";
+    }
+    // Negative numbers group their magnitude behind a minus sign.
+    if (number < 0) {
+        return "-" + FormatMagnitude(-static_cast<long long>(number));
+    }
+    return FormatMagnitude(number);
+}
+
+std::string GetNumSeparator() { return NumSeparator(); }
+
+void SetNumSeparator(const std::string& separator) { NumSeparator() = separator; }
+
+}  // namespace StringUtils
+
+bool isUnsafe(char character) {
+    const signed char value = static_cast<signed char>(character);
+    if (value <= 32 || value > 122) {
+        return true;
+    }
+    return csUnsafeString.find(character) != std::string::npos;
+}
+
+std::string convert(char character) {
+    static const char kHexDigits[] = "0123456789ABCDEF";
+    const unsigned char value = static_cast<unsigned char>(character);
+    return std::string{'%', kHexDigits[value >> 4], kHexDigits[value & 0x0F]};
+}
+
+int _wtoi(const char* text) {
+    if (!text) {
+        return 0;
+    }
+    // strtol reads exactly what sscanf "%d" reads, and reports overflow instead of leaving it
+    // undefined.
+    const long value = std::strtol(text, nullptr, 10);
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    if (value < INT_MIN) {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
+}
+
+char* _itow(int value, char* buffer, int radix) {
+    if (buffer && radix == 10) {
+        std::snprintf(buffer, 12, "%d", value);
+    }
+    return buffer;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Text helpers: splitting, tokenizing, trimming, upper-casing, word wrapping, thousands
+// grouping and URL escaping.
+namespace StringUtils {
+
+// Appends the runs of non-delimiter characters of text to tokens; each character of delimiters
+// is a delimiter. With keepDelimiters the runs of delimiters between tokens are appended too
+// (never a run at the very beginning or end of the text).
+void Tokenize(const std::string& text, std::vector<std::string>& tokens,
+              const std::string& delimiters, bool keepDelimiters = false);
+
+// Appends the non-empty pieces of input between occurrences of the whole delimiter; with
+// keepDelimiter each piece after the first begins with its delimiter. A search for the next
+// delimiter starts one character past the end of the previous one, so "a,,b" on "," gives "a"
+// and ",b". An empty delimiter splits nothing. Returns the number of pieces appended.
+int SplitString(const std::string& input, const std::string& delimiter,
+                std::vector<std::string>& results, bool keepDelimiter = false);
+
+// Breaks text at blanks and hyphens into lines narrower than width, measuring each piece with
+// measureWidth; appends the lines. A blank or hyphen at a break is dropped.
+void WordWrap(const std::string& text, std::vector<std::string>& lines, int width,
+              const std::function<int(const std::string&)>& measureWidth);
+
+void ToUpper(std::string& text);
+
+// The text without leading and trailing blanks and tabs.
+std::string Trim(const std::string& text);
+
+// The text with every unsafe byte (see isUnsafe) replaced by its %XX escape.
+std::string URLEncode(const std::string& text);
+
+// The number with its digits grouped by thousands with the separator ("1,000").
+std::string FormatNum(int number);
+
+// The thousands separator of FormatNum: "," until set.
+std::string GetNumSeparator();
+void SetNumSeparator(const std::string& separator);
+
+}  // namespace StringUtils
+
+// The characters that URLEncode escapes besides control bytes, blank and bytes above 'z'.
+extern const std::string csUnsafeString;
+
+bool isUnsafe(char character);
+
+// A percent sign and two upper-case hexadecimal digits of the byte ("%4C").
+std::string convert(char character);
+
+// The integer at the start of text, as sscanf "%d" reads it; 0 when there is none or text is
+// null. Values beyond the range of int are clamped.
+int _wtoi(const char* text);
+
+// Radix 10: writes the decimal form of value into buffer, which must hold 12 characters. Any
+// other radix leaves the buffer untouched. Returns buffer.
+char* _itow(int value, char* buffer, int radix);

@@ -1,0 +1,7 @@
+# Installs into a temporary prefix and builds an outside program against it (find_package and
+# pkg-config). Sanitizer builds are skipped: an outside program would need the sanitizer runtime.
+if(NOT ARVO_SANITIZE)
+  add_test(NAME install.outside_program
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-install.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(install.outside_program PROPERTIES TIMEOUT 300)
+endif()
