@@ -32,4 +32,6 @@ MultiType& MultiType::operator=(double value) {
     return *this;
 }
 
-MultiType::operator double() const { return std::atof(_text.c_str()); }
+MultiType::operator double() const {
+    return std::atof(_text.c_str());
+}

@@ -16,9 +16,13 @@ void ReportFailedCondition(int line, const char* condition) {
 
 }  // namespace
 
-PointerVector::PointerVector() { Allocate(50); }
+PointerVector::PointerVector() {
+    Allocate(50);
+}
 
-PointerVector::PointerVector(int capacity) { Allocate(capacity); }
+PointerVector::PointerVector(int capacity) {
+    Allocate(capacity);
+}
 
 void PointerVector::Allocate(int capacity) {
     _slots.reset();
@@ -88,7 +92,9 @@ void PointerVector::EraseAll() {
     _size = 0;
 }
 
-bool PointerVector::PopBack() { return Erase(_size - 1); }
+bool PointerVector::PopBack() {
+    return Erase(_size - 1);
+}
 
 void* PointerVector::operator[](int index) const {
     if (index < 0 || index >= _size) {

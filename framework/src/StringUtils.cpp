@@ -167,9 +167,13 @@ std::string FormatNum(int number) {
     return FormatMagnitude(number);
 }
 
-std::string GetNumSeparator() { return NumSeparator(); }
+std::string GetNumSeparator() {
+    return NumSeparator();
+}
 
-void SetNumSeparator(const std::string& separator) { NumSeparator() = separator; }
+void SetNumSeparator(const std::string& separator) {
+    NumSeparator() = separator;
+}
 
 }  // namespace StringUtils
 
