@@ -9,6 +9,7 @@
 
 #include "Framework.h"
 #include "LogFile.h"
+#include "Rectangle.h"
 #include "Ticks.h"
 
 namespace {
@@ -233,6 +234,10 @@ void Debug::DebugVar(int level, const char* format, ...) {
     } else {
         logFile->OutLine(line);
     }
+}
+
+void Debug::DebugRect(int level, const char* label, const Rectangle& rect) {
+    DebugVar(level, "%s - %d, %d, %d, %d", label ? label : "", rect.x, rect.y, rect.w, rect.h);
 }
 
 void Debug::LogLineLocked(const std::string& text) {

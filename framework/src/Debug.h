@@ -5,6 +5,7 @@
 #include <string>
 
 class LogFile;
+class Rectangle;
 
 // Diagnostics base of almost every class: a name and running object number, timestamped lines
 // in the shared log, an entry in the live-object table and a cheap two-bank section profiler.
@@ -46,6 +47,8 @@ public:
     // Level 0: an ordinary line; 1 to 3: traces written only while the log level is above the
     // level; -1: an error block; -2: a caught-exception block.
     void DebugVar(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // DebugVar of "label - x, y, w, h".
+    void DebugRect(int level, const char* label, const Rectangle& rect);
     void LogNow(const std::string& text);
     void DebugOut(const std::string& text);
     void DebugOut(const std::string& text, int number);

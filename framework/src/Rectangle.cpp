@@ -1,0 +1,237 @@
+#include "Rectangle.h"
+
+#include <algorithm>
+
+int Rectangle::screenW = 0;
+int Rectangle::screenH = 0;
+
+namespace {
+
+constexpr Sint16 kFreshLife = 2;
+
+Sint16 To16(long long value) {
+    return static_cast<Sint16>(value);
+}
+
+// The closed span [start, start + length - 1] of one axis.
+struct Span {
+    long long first;
+    long long last;
+    bool Holds(long long value) const { return value >= first && value <= last; }
+};
+
+// The shorter span (or either, when equal) overlaps the other when one of its ends lies in it.
+bool SpansOverlap(long long start1, long long length1, long long start2, long long length2) {
+    const Span one{start1, start1 + length1 - 1};
+    const Span two{start2, start2 + length2 - 1};
+    const Span& shorter = length1 <= length2 ? one : two;
+    const Span& longer = length1 <= length2 ? two : one;
+    return longer.Holds(shorter.first) || longer.Holds(shorter.last);
+}
+
+// Wraps value into [start, start + length) the way repeated adding or subtracting would.
+long long WrapInto(long long value, long long start, long long length) {
+    long long offset = (value - start) % length;
+    if (offset < 0) {
+        offset += length;
+    }
+    return start + offset;
+}
+
+}  // namespace
+
+Rectangle::Rectangle() : Rectangle(0, 0, 0, 0) {}
+
+Rectangle::Rectangle(Sint16 x, Sint16 y, Sint16 w, Sint16 h)
+    : _sdlRect{}, x(x), y(y), w(w), h(h), life(kFreshLife) {}
+
+Rectangle::Rectangle(const Rectangle* other) : Rectangle() {
+    if (other) {
+        Set(other->x, other->y, other->w, other->h);
+    }
+}
+
+Rectangle::Rectangle(const SDL_Rect& rect) : Rectangle(&rect) {}
+
+Rectangle::Rectangle(const SDL_Rect* rect) : Rectangle() {
+    if (rect) {
+        Set(rect->x, rect->y, rect->w, rect->h);
+    }
+}
+
+Rectangle& Rectangle::operator=(const Rectangle& other) {
+    Set(other.x, other.y, other.w, other.h);
+    return *this;
+}
+
+void Rectangle::Set(int newX, int newY, int newW, int newH) {
+    SetPoint(newX, newY);
+    SetDim(newW, newH);
+}
+
+void Rectangle::SetPoint(int newX, int newY) {
+    x = To16(newX);
+    y = To16(newY);
+}
+
+void Rectangle::SetDim(int newW, int newH) {
+    w = To16(newW);
+    h = To16(newH);
+}
+
+void Rectangle::SetEmpty() {
+    Set(0, 0, 0, 0);
+    life = kFreshLife;
+}
+
+void Rectangle::Offset(int dx, int dy) {
+    x = To16(x + static_cast<long long>(dx));
+    y = To16(y + static_cast<long long>(dy));
+}
+
+Rectangle& Rectangle::operator+=(const FrPoint& point) {
+    Offset(point);
+    return *this;
+}
+
+Rectangle& Rectangle::operator-=(const FrPoint& point) {
+    x = To16(x - static_cast<long long>(point.x));
+    y = To16(y - static_cast<long long>(point.y));
+    return *this;
+}
+
+SDL_Rect* Rectangle::SdlRect() {
+    _sdlRect.x = x;
+    _sdlRect.y = y;
+    _sdlRect.w = static_cast<Uint16>(w);
+    _sdlRect.h = static_cast<Uint16>(h);
+    return &_sdlRect;
+}
+
+Rectangle Rectangle::operator+(const FrPoint& point) const {
+    Rectangle result(*this);
+    return result += point;
+}
+
+Rectangle Rectangle::operator-(const FrPoint& point) const {
+    Rectangle result(*this);
+    return result -= point;
+}
+
+Rectangle Rectangle::operator+(const Dimension& size) const {
+    Rectangle result(*this);
+    result.w = To16(w + static_cast<long long>(size.w));
+    result.h = To16(h + static_cast<long long>(size.h));
+    return result;
+}
+
+Rectangle Rectangle::operator-(const Dimension& size) const {
+    Rectangle result(*this);
+    result.w = To16(w - static_cast<long long>(size.w));
+    result.h = To16(h - static_cast<long long>(size.h));
+    return result;
+}
+
+Rectangle Rectangle::operator+(const Rectangle& other) const {
+    Rectangle result;
+    const int left = std::min(x, other.x);
+    const int top = std::min(y, other.y);
+    const int right = std::max(x + w, other.x + other.w);
+    const int bottom = std::max(y + h, other.y + other.h);
+    if (right - left > 0 && bottom - top > 0) {
+        result.Set(left, top, right - left, bottom - top);
+        result.life = std::max(life, other.life);
+    }
+    return result;
+}
+
+Rectangle Rectangle::operator-(const Rectangle& other) const {
+    Rectangle result;
+    const int left = std::max(x, other.x);
+    const int top = std::max(y, other.y);
+    const int right = std::min(x + w, other.x + other.w);
+    const int bottom = std::min(y + h, other.y + other.h);
+    if (right - left > 0 && bottom - top > 0) {
+        result.Set(left, top, right - left, bottom - top);
+    }
+    return result;
+}
+
+Rectangle& Rectangle::operator+=(const Rectangle& other) {
+    return *this = *this + other;
+}
+
+Rectangle& Rectangle::operator-=(const Rectangle& other) {
+    return *this = *this - other;
+}
+
+bool Rectangle::operator==(const Rectangle& other) const {
+    return x == other.x && y == other.y && w == other.w && h == other.h;
+}
+
+bool Rectangle::Contains(int px, int py) const {
+    // The distances are taken as 16-bit values, like the fields themselves.
+    const Sint16 dx = To16(static_cast<long long>(px) - x);
+    const Sint16 dy = To16(static_cast<long long>(py) - y);
+    return dx >= 0 && dy >= 0 && dx < w && dy < h;
+}
+
+FrPoint Rectangle::Clip(FrPoint point) const {
+    point.x = std::max(point.x, static_cast<int>(x));
+    point.y = std::max(point.y, static_cast<int>(y));
+    if (point.x >= x + w) {
+        point.x = x + w - 1;
+    }
+    if (point.y >= y + h) {
+        point.y = y + h - 1;
+    }
+    return point;
+}
+
+FrPoint Rectangle::Wrap(FrPoint point) const {
+    if (IsEmpty()) {
+        return FrPoint(0, 0);
+    }
+    point.x = static_cast<int>(WrapInto(point.x, x, w));
+    point.y = static_cast<int>(WrapInto(point.y, y, h));
+    return point;
+}
+
+bool Rectangle::OnScreen() const {
+    return x < screenW && y < screenH && x + w > 0 && y + h > 0 && w > 0 && h > 0;
+}
+
+void Rectangle::SetScreenWH(int width, int height) {
+    screenW = width;
+    screenH = height;
+}
+
+bool Rectangle::QuickIntersects(const Rectangle& other) const {
+    return x <= other.x + other.w && y <= other.y + other.h && x + w >= other.x && y + h >= other.y;
+}
+
+bool Rectangle::Intersects(const Rectangle& other, int l1, int t1, int r1, int b1, int l2, int t2,
+                           int r2, int b2) const {
+    return Intersects(*this, other, l1, t1, r1, b1, l2, t2, r2, b2);
+}
+
+bool Rectangle::Intersects(const Rectangle& first, const Rectangle& second, int l1, int t1, int r1,
+                           int b1, int l2, int t2, int r2, int b2) const {
+    const long long x1 = first.x + static_cast<long long>(l1);
+    const long long w1 = first.w - (static_cast<long long>(l1) + r1);
+    const long long y1 = first.y + static_cast<long long>(t1);
+    const long long h1 = first.h - (static_cast<long long>(t1) + b1);
+    const long long x2 = second.x + static_cast<long long>(l2);
+    const long long w2 = second.w - (static_cast<long long>(l2) + r2);
+    const long long y2 = second.y + static_cast<long long>(t2);
+    const long long h2 = second.h - (static_cast<long long>(t2) + b2);
+    return SpansOverlap(x1, w1, x2, w2) && SpansOverlap(y1, h1, y2, h2);
+}
+
+Rectangle operator+(const FrPoint& point, const Rectangle& rect) {
+    return rect + point;
+}
+
+Rectangle operator-(const FrPoint& point, const Rectangle& rect) {
+    return rect - point;
+}
