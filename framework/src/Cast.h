@@ -1,0 +1,190 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "Color.h"
+#include "Debug.h"
+#include "Rectangle.h"
+
+class AnimationManager;
+class Canvas;
+class CastMember;
+class DialogAttachListener;
+class Font;
+class Image;
+class InputCatcher;
+class Receiver;
+
+// The sprites of one screen: keeps its members sorted by priority, animates them each frame,
+// collects the areas that changed, paints background, members, the screen fade and the cursor
+// into them, routes mouse and key input, holds the dialog slots and the drop targets, and
+// releases removed members at the end of the frame. It does not own its members.
+class Cast : public Debug {
+public:
+    Cast(AnimationManager* manager, Canvas* fadeCanvas);
+    Cast(const Cast&) = delete;
+    Cast& operator=(const Cast&) = delete;
+    ~Cast() override;
+
+    // Membership. Among equal priorities the member added last is in front.
+    void Add(CastMember* member);
+    // keep = true only takes the member out of the list (re-sorting, moving to another cast);
+    // otherwise its area is repainted and it is released at the end of the frame.
+    void Remove(CastMember* member, bool keep);
+    void RemoveAll();
+    // Deletes the member at the end of the frame, or at once when it is not in the cast.
+    void SafeDelete(CastMember* member);
+    void EndAnimationCycle();
+    bool Contains(CastMember* member);
+    bool RemovedMembersContains(CastMember* member);
+    // Front (smallest priority number) first.
+    const std::vector<CastMember*>& GetCastMembers() const { return _members; }
+    int Size() const { return static_cast<int>(_members.size()); }
+    AnimationManager* GetAnimationManager() { return _manager; }
+    bool IsMoving();
+    void DestroyCastMembers();
+    void Start();
+    void Stop();
+
+    // Background picture; one given by pointer is not owned.
+    void SetBackground(Image* background);
+    void SetBackground(const std::string& name);
+    void DeleteBackground();
+    void SetBackgroundOffset(int offset, Color color);
+    void ZoomBackground(float zoom, int x, int y);
+
+    // Dialog slots. A null dialog detaches the top one. The modal slot sits above the first.
+    bool AttachDialog(CastMember* dialog, bool keepGestures, bool modal);
+    CastMember* GetDialog();
+    bool ModalDialogUp();
+    bool ForceDialogsDispose();
+    void SetDialogAttachListener(DialogAttachListener* listener);
+
+    // Drop targets, tried in the order added.
+    void AddReceiver(Receiver* receiver);
+    void RemoveReceiver(Receiver* receiver);
+    void RemoveAllReceivers();
+    void SetRestrictionOn(Receiver* receiver);
+    void LiftRestrictionOn(Receiver* receiver);
+    void RemoveAllRestricted();
+    bool ReceiversContains(Receiver* receiver);
+    bool RestrictedContains(Receiver* receiver);
+    Receiver* DetermineReceiverOnDrag(CastMember* member);
+    Receiver* DetermineReceiverOnClick(CastMember* member);
+
+    // Gestures in progress.
+    void Dragging(CastMember* member);
+    void Tracking(CastMember* member);
+    CastMember* GetDragObj() { return _dragObj; }
+    CastMember* GetTrackObj() { return _trackObj; }
+    void CancelDragging();
+    void CancelTracking();
+    void ResetMouseOverObj();
+
+    // Screen fade, pause and frame ticks.
+    void AdjustAlpha(int alpha);
+    void SetFadePriority(int priority);
+    void SetFadeColor(Color color);
+    void PauseVelocity() { _velocityPaused = true; }
+    void UnPauseVelocity() { _velocityPaused = false; }
+    bool VelocityPaused() const { return _velocityPaused; }
+    void AdjustPauseTimes(unsigned ms);
+    void OnPause();
+    void OnResume();
+    void SetTicksPerSecond(double ticksPerSecond);
+    int GetTicksThisFrame() const { return _ticksThisFrame; }
+    void SetCursor(CastMember* cursor) { _cursor = cursor; }
+    CastMember* GetCursor() { return _cursor; }
+    void SetInputCatcher(InputCatcher* catcher) { _inputCatcher = catcher; }
+    void ShowFPS(bool on, Font* font);
+
+    // One frame: animates every member; returns the frame rate measured on this call, or 0.
+    int Animate(unsigned time, bool pauseMode, int averageFps);
+    // Takes ownership when it returns true; null and off-screen rectangles are refused.
+    bool AddDirtyRect(Rectangle* rect);
+    const std::vector<Rectangle*>& GetDirtyRects() const { return _dirtyRects; }
+    // Each queued rectangle lives two frames, unless all is true.
+    void ClearDirtyRects(bool all);
+    int MarkMoreDirty(Rectangle* rect);
+    void AddCursorDirty();
+    void Paint(Canvas* canvas, bool force);
+    void PaintBackground(Canvas* canvas, Rectangle* rect);
+    void BlitFadeCanvas(Canvas* canvas, Rectangle* rect);
+    bool FadeSpecial(Canvas* canvas);
+    void PaintCursor(Canvas* canvas, bool force);
+
+    // Input, routed front to back.
+    void MouseDown(int x, int y, int button);
+    void MouseUp(int x, int y, int button);
+    void MouseDrag(int x, int y);
+    void MouseMove(int x, int y);
+    void MouseHover(int x, int y);
+    // True while the hover goes on.
+    bool MouseHoverEnded(int x, int y, bool checkPoint);
+    bool KeyDown(SDLKey key, SDLMod mod, unsigned short unicode, bool alphaNumeric);
+    bool KeyUp(SDLKey key, SDLMod mod, unsigned short unicode, bool alphaNumeric);
+
+private:
+    static bool ListContains(const std::vector<CastMember*>& list, CastMember* member);
+    static bool ReceiverListContains(const std::vector<Receiver*>& list, Receiver* receiver);
+    void RepaintAll();
+    bool TransitionRunning();
+    // The dialog that keeps input from the rest of the cast, or null.
+    CastMember* BlockingDialog();
+    bool IsModeless(CastMember* dialog);
+    void CancelGestures();
+    void ForgetMember(CastMember* member);
+    CastMember* FrontMemberAt(int x, int y);
+    Receiver* FirstAcceptingReceiverAt(CastMember* member, const int* points, int count);
+    void BlitFadeOverDirtyRects(Canvas* canvas);
+    int MeasureFrameRate();
+    void AdvanceTicks(unsigned time);
+
+    std::vector<CastMember*> _members;
+    std::vector<Rectangle*> _dirtyRects;
+    std::vector<Rectangle*> _survivingRects;
+    std::vector<CastMember*> _removed;
+    // The removed members being released by EndAnimationCycle; entries already done are null.
+    std::vector<CastMember*> _removing;
+    bool _endingCycle = false;
+    std::vector<Receiver*> _receivers;
+    std::vector<Receiver*> _restricted;
+    AnimationManager* _manager;
+    Image* _background = nullptr;
+    SDL_Surface* _zoomedBackground = nullptr;
+    int _zoomedX = 0;
+    int _zoomedY = 0;
+    CastMember* _dragObj = nullptr;
+    CastMember* _trackObj = nullptr;
+    CastMember* _mouseOverObj = nullptr;
+    CastMember* _hoverObj = nullptr;
+    CastMember* _dialog = nullptr;
+    CastMember* _modalDialog = nullptr;
+    int _masterAlpha = 255;
+    Canvas* _fadeCanvas;
+    bool _fading = false;
+    int _fadePriority = -2;
+    CastMember* _mouseDownDialog = nullptr;
+    CastMember* _cursor = nullptr;
+    InputCatcher* _inputCatcher = nullptr;
+    CastMember* _fpsText = nullptr;
+    bool _showFps = false;
+    Uint32 _fpsWindowStart = 0;
+    int _fpsValue = 0;
+    int _frameCount = 0;
+    DialogAttachListener* _dialogAttachListener = nullptr;
+    int _backgroundOffset = 0;
+    Color _backgroundColor{0, 0, 0, 255};
+    std::string _backgroundName;
+    Uint32 _dialogAttachTime = 0;
+    double _tickCounter = 0;
+    double _prevTickCounter = 0;
+    unsigned _lastAnimateTime = 0;
+    bool _specialFade = true;
+    double _ticksPerMs = 0.1;
+    bool _velocityPaused = false;
+    int _ticksThisFrame = 0;
+};
