@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Debug.h"
+#include "Font.h"
+
 const std::string csUnsafeString = "\"<>%\\^[]`+$,@:;/!#?=&L";
 
 namespace {
@@ -126,6 +129,17 @@ void WordWrap(const std::string& text, std::vector<std::string>& lines, int widt
     if (lineWidth > 0) {
         lines.push_back(line);
     }
+}
+
+void WordWrap(const std::string& text, std::vector<std::string>& lines, int width, Font* font) {
+    if (!font || !font->IsOpen()) {
+        Debug log("StringUtils");
+        log.DebugSet("framework/src/StringUtils", __LINE__);
+        log.DebugVar(-1, "WordWrap needs an open font");
+        return;
+    }
+    WordWrap(text, lines, width,
+             [font](const std::string& piece) { return font->TextDim(piece).w; });
 }
 
 void ToUpper(std::string& text) {

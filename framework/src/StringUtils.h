@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class Font;
+
 // Text helpers: splitting, tokenizing, trimming, upper-casing, word wrapping, thousands
 // grouping and URL escaping.
 namespace StringUtils {
@@ -25,6 +27,10 @@ int SplitString(const std::string& input, const std::string& delimiter,
 // measureWidth; appends the lines. A blank or hyphen at a break is dropped.
 void WordWrap(const std::string& text, std::vector<std::string>& lines, int width,
               const std::function<int(const std::string&)>& measureWidth);
+
+// The same, measuring each piece with the font (Font::TextDim). Without an open font nothing is
+// appended and the failure is logged.
+void WordWrap(const std::string& text, std::vector<std::string>& lines, int width, Font* font);
 
 void ToUpper(std::string& text);
 
