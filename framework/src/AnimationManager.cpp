@@ -1,25 +1,112 @@
-// Minimal: the frame loop is being written separately.
 #include "AnimationManager.h"
 
-#include "Cast.h"
+#include <algorithm>
+#include <cstdlib>
 
-AnimationManager::AnimationManager(Framework* /*framework*/, SDL_Surface* screen,
-                                   bool /*fullScreen*/)
-    : Canvas(screen) {
-    if (screen) {
-        Rectangle::SetScreenWH(screen->w, screen->h);
+#include "Cast.h"
+#include "CastMember.h"
+#include "CueListener.h"
+#include "Event.h"
+#include "GameTime.h"
+#include "MouseMoveListener.h"
+#include "ScreenTransition.h"
+#include "Ticks.h"
+#include "Timer.h"
+
+namespace {
+
+constexpr const char* kSource = "framework/src/AnimationManager";
+
+// Event types queued by the mouse calls.
+constexpr int kMouseDownEvent = 1;
+constexpr int kMouseUpEvent = 2;
+constexpr int kMouseMoveEvent = 3;
+constexpr int kMouseDragEvent = 4;
+
+// The pointer must rest longer than this before a hover starts.
+constexpr Uint32 kHoverRest = 999;
+
+// Cues of the screen fade.
+constexpr int kFadedIn = 7;
+constexpr int kFadedOut = 8;
+constexpr int kFadedToLevel = 9;
+
+// Full repaints that follow a full repaint in full screen, so every video buffer gets the picture.
+constexpr int kFullScreenRepaints = 2;
+
+// Profiler slots of the frame.
+constexpr int kFrameSlot = 1;
+constexpr int kAnimateSlot = 2;
+constexpr int kBackgroundSlot = 3;
+constexpr int kPaintSlot = 4;
+constexpr int kPresentSlot = 5;
+
+// Modifiers that are held down, as opposed to lock states such as caps lock and num lock.
+constexpr int kHeldModifiers = KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_META;
+
+// A rectangle by its edges, right = x + w and bottom = y + h, for the merge's inner loop.
+struct Edges {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+Edges EdgesOf(const Rectangle& r) {
+    return {r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+// Rectangle::QuickIntersects: overlapping, or touching along an edge or at a corner. The four tests
+// are combined without branching: most pairs fail one of them, unpredictably.
+bool Touch(const Edges& a, const Edges& b) {
+    return (a.left <= b.right) & (a.top <= b.bottom) & (a.right >= b.left) & (a.bottom >= b.top);
+}
+
+// Rectangle::Union of two non-empty rectangles.
+Edges Union(const Edges& a, const Edges& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+void Cue(CueListener* listener, int code) {
+    if (listener) {
+        listener->Cue(nullptr, code, 0);
     }
+}
+
+}  // namespace
+
+TimerList* TimersOf(AnimationManager* manager) {
+    return manager ? &manager->_timers : nullptr;
+}
+
+AnimationManager::AnimationManager(Framework* framework, SDL_Surface* screen, bool fullScreen)
+    : Canvas(screen), _fullScreen(fullScreen), _framework(framework) {
+    SetName("AnimationManager");
+    _gameTime = std::make_unique<GameTime>(FrameworkTestSlow());
+    _dimension = std::make_unique<Dimension>(GetW(), GetH());
+    Rectangle::SetScreenWH(_dimension->w, _dimension->h);
     _fadeCanvas.reset(CreateFadeCanvas(255));
     _defaultCast = std::make_unique<Cast>(this, _fadeCanvas.get());
     _defaultCast->SetName("GameCast");
     _currentCast = _defaultCast.get();
+    _masterInput = true;
     RepaintAll(false);
+    _currentFrameTime = _gameTime->Time();
 }
 
 AnimationManager::~AnimationManager() {
+    _events.clear();
     _defaultCast.reset();
-    ClearDirtyRects();
+    _currentCast = _pendingCast = nullptr;
+    Canvas::ClearDirtyRects();
+    _backCanvas.reset();
+    _fadeCanvas.reset();
+    _dimension.reset();
+    _gameTime.reset();
 }
+
+// ---- Dirty rectangles ----
 
 bool AnimationManager::AddDirtyRect(Rectangle* rect) {
     if (_repaintAll) {
@@ -39,31 +126,760 @@ void AnimationManager::ClearDirtyRects() {
 }
 
 void AnimationManager::RepaintAll(bool /*unused*/) {
+    if (_fullScreen) {
+        _repaintCountdown = kFullScreenRepaints;
+    }
+    if (_painting) {
+        _repaintAfterFrame = true;
+        return;
+    }
     if (_repaintAll) {
         return;
     }
     ClearDirtyRects();
-    Canvas::AddDirtyRect(new Rectangle(0, 0, GetW(), GetH()));
+    QueueFullScreenRect();
     _repaintAll = true;
 }
 
+void AnimationManager::QueueFullScreenRect() {
+    Canvas* paintCanvas = GetPaintCanvas();
+    Rectangle* whole = nullptr;
+    try {
+        whole = new Rectangle(0, 0, static_cast<Sint16>(GetW()), static_cast<Sint16>(GetH()));
+    } catch (...) {
+        try {
+            whole = new Rectangle(0, 0, static_cast<Sint16>(AppWidth()),
+                                  static_cast<Sint16>(AppHeight()));
+        } catch (...) {
+            DebugSet(kSource, __LINE__);
+            DebugVar(-1, "No memory for the full-screen repaint rectangle");
+            return;
+        }
+    }
+    if (!(paintCanvas == this ? Canvas::AddDirtyRect(whole) : paintCanvas->AddDirtyRect(whole))) {
+        delete whole;
+    }
+}
+
 Canvas* AnimationManager::GetPaintCanvas() {
-    return this;
+    if (!(_fullScreen && _doubleBufferAllowed)) {
+        _backCanvas.reset();
+        return this;
+    }
+    if (!_backCanvas) {
+        SDL_Surface* screen = GetSurface();
+        SDL_Surface* back = nullptr;
+        if (screen) {
+            const SDL_PixelFormat* format = screen->format;
+            back = SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, format->BitsPerPixel,
+                                        format->Rmask, format->Gmask, format->Bmask, format->Amask);
+        }
+        if (!back) {
+            DebugSet(kSource, __LINE__);
+            DebugVar(-1, "Can't create the back canvas, using single buffering: %s",
+                     SDL_GetError());
+            _doubleBufferAllowed = false;
+            return this;
+        }
+        _backCanvas = std::make_unique<Canvas>(back);
+        _backCanvas->SetName("BackCanvas");
+    }
+    return _backCanvas.get();
+}
+
+void AnimationManager::ProcessDirtyRects(bool doubleBuffered) {
+    Cast* cast = _currentCast;
+    if (cast) {
+        if (!_repaintAll) {
+            for (Rectangle* queued : cast->GetDirtyRects()) {
+                if (queued && queued->OnScreen()) {
+                    auto* copy = new Rectangle(queued);
+                    if (!AddDirtyRect(copy)) {
+                        delete copy;
+                    }
+                }
+            }
+        }
+        for (CastMember* member : std::vector<CastMember*>(cast->GetCastMembers())) {
+            if (!member->IsDirty() || member->DirtyAreaTaken()) {
+                continue;
+            }
+            member->SetDirtyAreaTaken(true);
+            auto* area = new Rectangle(member->GetDirtyRect());
+            if (!area->OnScreen()) {
+                delete area;
+                continue;
+            }
+            if (doubleBuffered) {
+                // Repainted again next frame, into the other buffer.
+                auto* again = new Rectangle(area);
+                if (!cast->AddDirtyRect(again)) {
+                    delete again;
+                }
+            }
+            if (_repaintAll || !AddDirtyRect(area)) {
+                delete area;
+            }
+        }
+        cast->ClearDirtyRects(!doubleBuffered);
+    }
+    MergeDirtyRects(GetPaintCanvas()->GetDirtyRects());
+}
+
+// Rectangles that touch or overlap merge into their bounding box, and the box may then touch
+// others, until no two touch. However the merges are ordered, the groups that end up merged are the
+// same, because a box only ever grows; so the result equals that of repeated pairwise passes over
+// the list. Here each rectangle in turn is merged with the groups collected so far, which takes one
+// sweep over the groups per rectangle and per merge.
+void AnimationManager::MergeDirtyRects(std::list<Rectangle*>& rects) {
+    std::vector<Rectangle*> input;
+    input.reserve(rects.size());
+    for (Rectangle* rect : rects) {
+        if (rect) {
+            input.push_back(rect);
+        }
+    }
+    // The groups so far, pairwise apart: their boxes as closed edges, and the index of each group's
+    // first rectangle, which keeps the box.
+    std::vector<Edges> boxes;
+    std::vector<size_t> firsts;
+    for (size_t k = 0; k < input.size(); ++k) {
+        Edges box = EdgesOf(*input[k]);
+        size_t first = k;
+        for (size_t g = 0; g < boxes.size();) {
+            if (!Touch(boxes[g], box)) {
+                ++g;
+                continue;
+            }
+            box = Union(box, boxes[g]);
+            first = std::min(first, firsts[g]);
+            boxes[g] = boxes.back();
+            boxes.pop_back();
+            firsts[g] = firsts.back();
+            firsts.pop_back();
+            // The grown box may now reach groups that were passed already.
+            g = 0;
+        }
+        boxes.push_back(box);
+        firsts.push_back(first);
+    }
+    std::vector<bool> survives(input.size(), false);
+    for (size_t g = 0; g < boxes.size(); ++g) {
+        const Edges& box = boxes[g];
+        input[firsts[g]]->Set(box.left, box.top, box.right - box.left, box.bottom - box.top);
+        survives[firsts[g]] = true;
+    }
+    rects.clear();
+    for (size_t k = 0; k < input.size(); ++k) {
+        if (survives[k]) {
+            rects.push_back(input[k]);
+        } else {
+            delete input[k];
+        }
+    }
+}
+
+// ---- The frame ----
+
+void AnimationManager::DoIt() {
+    MarkNow(kFrameSlot);
+    ++_frameCount;
+    _currentFrameTime = _gameTime->Time();
+    Canvas* paintCanvas = GetPaintCanvas();
+    SwitchToPendingCast();
+    DoTimers(_currentFrameTime);
+    RunScript(_currentFrameTime);
+    if (_currentCast) {
+        RunCastFrame(paintCanvas);
+    }
+    EndFrame();
+    DoneNow(kFrameSlot);
+}
+
+void AnimationManager::SwitchToPendingCast() {
+    Cast* pending = _pendingCast;
+    _pendingCast = nullptr;
+    if (!pending || pending == _currentCast) {
+        return;
+    }
+    if (_currentCast) {
+        _currentCast->Stop();
+    }
+    _hovering = false;
+    _currentCast = pending;
+    _currentCast->Start();
+    // A cast built while the screen was faded must not show unfaded for a frame.
+    _currentCast->AdjustAlpha(_masterAlpha);
+    RepaintAll(false);
+    DiscardMouseEvents();
+}
+
+void AnimationManager::RunCastFrame(Canvas* paintCanvas) {
+    Cast* cast = _currentCast;
+    DoFades();
+    ProcessMouseEvents();
+    ShowFrameRate();
+    MarkNow(kAnimateSlot);
+    const int fps = cast->Animate(_currentFrameTime, _pauseMode, FrameworkAverageFps());
+    DoneNow(kAnimateSlot);
+    if (fps > 0) {
+        FrameworkSetFps(fps);
+    }
+    cast->AddCursorDirty();
+    const bool doubleBuffered = paintCanvas != this;
+    ProcessDirtyRects(doubleBuffered);
+    _painting = true;
+    PaintDirtyAreas(paintCanvas);
+    if (_transitionScheduled) {
+        StartScreenTransition();
+    }
+    cast->PaintCursor(paintCanvas, doubleBuffered);
+    Present(paintCanvas);
+    _painting = false;
+    cast->EndAnimationCycle();
+}
+
+void AnimationManager::PaintDirtyAreas(Canvas* paintCanvas) {
+    Cast* cast = _currentCast;
+    std::list<Rectangle*>& areas = paintCanvas->GetDirtyRects();
+    for (Rectangle* area : areas) {
+        cast->MarkMoreDirty(area);
+    }
+    MarkNow(kBackgroundSlot);
+    for (Rectangle* area : areas) {
+        cast->PaintBackground(paintCanvas, area);
+    }
+    DoneNow(kBackgroundSlot);
+    MarkNow(kPaintSlot);
+    cast->Paint(paintCanvas, _repaintAll);
+    DoneNow(kPaintSlot);
+}
+
+void AnimationManager::Present(Canvas* paintCanvas) {
+    if (paintCanvas != this) {
+        for (Rectangle* area : paintCanvas->GetDirtyRects()) {
+            Rectangle to(area);
+            Rectangle from(area);
+            Blit(&to, paintCanvas, &from);
+        }
+        Flip();
+        paintCanvas->ClearDirtyRects();
+        return;
+    }
+    MarkNow(kPresentSlot);
+    UpdateRects();
+    SDL_Delay(1);
+    DoneNow(kPresentSlot);
+}
+
+void AnimationManager::EndFrame() {
+    _repaintAll = false;
+    if (_repaintAfterFrame) {
+        _repaintAfterFrame = false;
+        RepaintAll(false);
+    }
+    if (_repaintCountdown > 0) {
+        const int remaining = _repaintCountdown - 1;
+        RepaintAll(false);
+        _repaintCountdown = remaining;
+    }
+    CheckSoundEndCues();
+    if (_modeSwitchPending) {
+        SetScreenModeNow();
+    }
+}
+
+void AnimationManager::SetCast(Cast* cast) {
+    _pendingCast = cast;
+}
+
+unsigned AnimationManager::GetElapsedTimePaused() const {
+    return _pauseMode ? _currentFrameTime - _pauseStart : 0;
+}
+
+// ---- Timers ----
+
+void AnimationManager::AttachTimer(Timer* timer) {
+    _timers.Attach(timer);
+}
+
+void AnimationManager::DoTimers(unsigned time) {
+    _timers.DoTimers(time);
+}
+
+// ---- Mouse and keys ----
+
+void AnimationManager::QueueMouseEvent(int type, int x, int y, int button) {
+    if (_masterInput) {
+        _events.push_back(std::make_unique<Event>(type, x, y, button));
+    }
+}
+
+bool AnimationManager::MouseDown(int x, int y, int button) {
+    QueueMouseEvent(kMouseDownEvent, x, y, button);
+    return true;
+}
+
+bool AnimationManager::MouseUp(int x, int y, int button) {
+    QueueMouseEvent(kMouseUpEvent, x, y, button);
+    return true;
+}
+
+bool AnimationManager::MouseMove(int x, int y) {
+    QueueMouseEvent(kMouseMoveEvent, x, y, 0);
+    return true;
+}
+
+bool AnimationManager::MouseDrag(int x, int y) {
+    QueueMouseEvent(kMouseDragEvent, x, y, 0);
+    return true;
+}
+
+void AnimationManager::DiscardMouseEvents() {
+    _events.clear();
+}
+
+void AnimationManager::ProcessMouseEvents() {
+    // Events queued while these are delivered wait for the next frame.
+    std::vector<std::unique_ptr<Event>> events;
+    events.swap(_events);
+    if (!_currentCast) {
+        return;
+    }
+    const Uint32 now = Ticks::Now();
+    for (const std::unique_ptr<Event>& event : events) {
+        _lastMouseX = event->GetX();
+        _lastMouseY = event->GetY();
+        _lastMouseEventTime = now;
+        DeliverMouseEvent(*event);
+        if (_hovering) {
+            _hovering = _currentCast->MouseHoverEnded(_lastMouseX, _lastMouseY,
+                                                      event->GetType() == kMouseMoveEvent);
+        }
+        ScriptUserActivity(_lastMouseX, _lastMouseY, _lastMouseEventTime);
+    }
+    if (events.empty()) {
+        StartHoverAfterRest(now);
+    }
+}
+
+void AnimationManager::DeliverMouseEvent(Event& event) {
+    Cast* cast = _currentCast;
+    const int x = event.GetX();
+    const int y = event.GetY();
+    switch (event.GetType()) {
+        case kMouseDownEvent:
+            cast->MouseDown(x, y, event.GetButtonNum());
+            break;
+        case kMouseUpEvent:
+            cast->MouseUp(x, y, event.GetButtonNum());
+            break;
+        case kMouseMoveEvent:
+            if (!(_mouseMoveListener && _mouseMoveListener->MouseMoved(x, y))) {
+                cast->MouseMove(x, y);
+            }
+            break;
+        case kMouseDragEvent:
+            if (!(_mouseMoveListener && (_mouseMoveListener->MouseMoved(x, y) ||
+                                         _mouseMoveListener->MouseDragged(x, y)))) {
+                cast->MouseDrag(x, y);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void AnimationManager::StartHoverAfterRest(Uint32 now) {
+    if (_lastMouseEventTime == 0) {
+        _lastMouseEventTime = now;
+    }
+    if (!_hovering && now >= _lastMouseEventTime && now - _lastMouseEventTime > kHoverRest) {
+        _hovering = true;
+        _currentCast->MouseHover(_lastMouseX, _lastMouseY);
+    }
+}
+
+bool AnimationManager::KeyDown(SDLKey key, SDLMod mod, unsigned short unicode) {
+    const unsigned short ch = TranslateKey(key, mod, unicode);
+    const bool alphaNumeric = AlphaNumeric(key, mod, ch);
+    if (_masterInput && _currentCast) {
+        _currentCast->KeyDown(key, mod, ch, alphaNumeric);
+    }
+    ScriptKeyDown(key, mod, ch, alphaNumeric);
+    return true;
+}
+
+bool AnimationManager::KeyUp(SDLKey key, SDLMod mod, unsigned short unicode) {
+    const unsigned short ch = TranslateKey(key, mod, unicode);
+    const bool alphaNumeric = AlphaNumeric(key, mod, ch);
+    if (_masterInput && _currentCast) {
+        _currentCast->KeyUp(key, mod, ch, alphaNumeric);
+    }
+    ScriptKeyUp(key, mod, ch, alphaNumeric);
+    return true;
+}
+
+unsigned short AnimationManager::TranslateKey(SDLKey /*key*/, SDLMod /*mod*/,
+                                              unsigned short unicode) {
+    return unicode < 128 ? unicode : 127;
+}
+
+bool AnimationManager::AlphaNumeric(SDLKey /*key*/, SDLMod mod, unsigned short ch) {
+    if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '_' || ch == ' ') {
+        return true;
+    }
+    if (ch < '0' || ch > '9') {
+        return false;
+    }
+    const int held = mod & kHeldModifiers;
+    const bool shiftAlone = (held & KMOD_SHIFT) && !(held & ~KMOD_SHIFT);
+    return !shiftAlone;
+}
+
+// ---- Master alpha and screen fades ----
+
+void AnimationManager::SetMasterAlpha(int alpha) {
+    _masterAlpha = std::clamp(alpha, 0, 255);
+    if (_currentCast) {
+        _currentCast->AdjustAlpha(_masterAlpha);
+    }
+    RepaintAll(false);
+}
+
+void AnimationManager::FadeIn(unsigned ms, CueListener* listener) {
+    if (_masterAlpha == 255) {
+        EndFadeAtOnce(kFadedIn, listener);
+        return;
+    }
+    BeginFade(255, ms, listener, true);
+}
+
+void AnimationManager::FadeOut(unsigned ms, CueListener* listener) {
+    if (_masterAlpha == 0) {
+        EndFadeAtOnce(kFadedOut, listener);
+        return;
+    }
+    BeginFade(0, ms, listener, false);
+}
+
+void AnimationManager::FadeTo(int alpha, unsigned ms, CueListener* listener) {
+    alpha = std::clamp(alpha, 0, 255);
+    if (alpha == _masterAlpha) {
+        EndFadeAtOnce(kFadedToLevel, listener);
+        return;
+    }
+    BeginFade(alpha, ms, listener, alpha > _masterAlpha);
+}
+
+void AnimationManager::BeginFade(int target, unsigned ms, CueListener* listener, bool fadingIn) {
+    if (fadingIn) {
+        // A fade-out that carried a transition is over; so is the transition.
+        StopFade();
+    }
+    _fadeOrigin = _masterAlpha;
+    _fadeTarget = target;
+    _fadeStart = _gameTime->Time();
+    _fadeListener = listener;
+    _fadeDuration = ms == 0 ? 1 : ms;
+    _fadingIn = fadingIn;
+    _fadingOut = !fadingIn;
+}
+
+void AnimationManager::StopFade() {
+    const bool wasFadingOut = _fadingOut;
+    _fadingIn = _fadingOut = false;
+    if (wasFadingOut && !_transitionScheduled) {
+        EndScreenTransition();
+    }
+}
+
+// The screen already is where the fade would take it: the fade in progress, if any, stops and the
+// listener hears at once.
+void AnimationManager::EndFadeAtOnce(int code, CueListener* listener) {
+    StopFade();
+    Cue(listener, code);
+}
+
+void AnimationManager::DoFades() {
+    if (!_fadingIn && !_fadingOut) {
+        return;
+    }
+    const unsigned now = _gameTime->Time();
+    unsigned elapsed = now >= _fadeStart ? now - _fadeStart : 0;
+    elapsed = std::min(elapsed, _fadeDuration);
+    const int amount = static_cast<int>(
+        static_cast<long long>(std::abs(_fadeTarget - _fadeOrigin)) * elapsed / _fadeDuration);
+    const int before = _masterAlpha;
+    // The flags drop before the listener hears, so a fade it starts from the cue stays.
+    if (_fadingIn) {
+        _masterAlpha = std::min(_fadeOrigin + amount, 255);
+        if (_masterAlpha >= _fadeTarget) {
+            _masterAlpha = _fadeTarget;
+            _fadingIn = false;
+            Cue(_fadeListener, _fadeTarget == 255 ? kFadedIn : kFadedToLevel);
+        }
+    } else {
+        _masterAlpha = std::max(_fadeOrigin - amount, 0);
+        if (_masterAlpha <= _fadeTarget) {
+            _masterAlpha = _fadeTarget;
+            _fadingOut = false;
+            ScreenTransition* running = _transitionScheduled ? nullptr : _screenTransition;
+            Cue(_fadeListener, _fadeTarget == 0 ? kFadedOut : kFadedToLevel);
+            if (running && running == _screenTransition && !_transitionScheduled) {
+                EndScreenTransition();
+            }
+        }
+    }
+    if (_masterAlpha != before) {
+        RepaintAll(false);
+        if (_currentCast) {
+            _currentCast->AdjustAlpha(_masterAlpha);
+        }
+    }
+}
+
+void AnimationManager::SetFadePriority(int priority) {
+    if (_currentCast) {
+        _currentCast->SetFadePriority(priority);
+    }
+    RepaintAll(false);
+}
+
+void AnimationManager::SetFadeColor(Color color) {
+    if (_currentCast) {
+        _currentCast->SetFadeColor(color);
+    }
+    RepaintAll(false);
 }
 
 Canvas* AnimationManager::CreateFadeCanvas(int alpha) {
     SDL_Surface* screen = GetSurface();
-    if (!screen) {
-        return new Canvas(static_cast<SDL_Surface*>(nullptr));
+    SDL_Surface* surface = nullptr;
+    if (screen) {
+        const SDL_PixelFormat* format = screen->format;
+        surface =
+            SDL_CreateRGBSurface(SDL_SWSURFACE, _dimension->w, _dimension->h, format->BitsPerPixel,
+                                 format->Rmask, format->Gmask, format->Bmask, format->Amask);
     }
-    SDL_PixelFormat* format = screen->format;
-    SDL_Surface* surface =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, format->BitsPerPixel,
-                             format->Rmask, format->Gmask, format->Bmask, format->Amask);
     auto* canvas = new Canvas(surface);
-    canvas->Clear(Color(0, 0, 0, 255));
+    canvas->SetName("FadeCanvas");
     if (surface) {
-        SDL_SetAlpha(surface, SDL_SRCALPHA | SDL_RLEACCEL, static_cast<Uint8>(255 - alpha));
+        canvas->Clear(Color(0, 0, 0, 255));
+        SDL_SetAlpha(surface, SDL_SRCALPHA | SDL_RLEACCEL,
+                     static_cast<Uint8>(255 - std::clamp(alpha, 0, 255)));
     }
     return canvas;
 }
+
+// ---- Screen transitions ----
+
+void AnimationManager::ScheduleScreenTransition(ScreenTransition* transition) {
+    _screenTransition = transition;
+    _transitionScheduled = true;
+}
+
+void AnimationManager::StartScreenTransition() {
+    _transitionScheduled = false;
+    ScreenTransition* transition = _screenTransition;
+    if (!transition) {
+        DebugSet(kSource, __LINE__);
+        DebugVar(-1, "StartScreenTransition without a scheduled transition");
+        return;
+    }
+    FadeOut(static_cast<unsigned>(std::max(transition->GetTime(), 0)), transition->GetListener());
+    transition->TransitionBegin();
+    // Already faded out: the fade that would end the transition is not going to run.
+    if (!_fadingOut && _screenTransition == transition) {
+        EndScreenTransition();
+    }
+}
+
+void AnimationManager::EndScreenTransition() {
+    ScreenTransition* transition = _screenTransition;
+    _screenTransition = nullptr;
+    if (transition) {
+        transition->TransitionEnded();
+    }
+}
+
+// ---- Screen modes ----
+
+void AnimationManager::SetScreenMode(bool fullScreen) {
+    if (fullScreen == _fullScreen) {
+        // Asking for the mode in use withdraws a switch to the other one.
+        if (_modeSwitchPending && _requestedMode != fullScreen) {
+            _modeSwitchPending = false;
+        }
+        return;
+    }
+    if (!fullScreen && _modeWasReset) {
+        FrameworkIconifyWindow();
+    }
+    _requestedMode = fullScreen;
+    _modeSwitchPending = true;
+    if (fullScreen) {
+        Debug::ShowFastFailure(0);
+    }
+}
+
+void AnimationManager::ResetScreenMode() {
+    if (!_fullScreen) {
+        return;
+    }
+    _requestedMode = true;
+    _modeSwitchPending = true;
+    _modeWasReset = true;
+}
+
+void AnimationManager::SetScreenModeNow() {
+    DebugVar(1, "SET SCREEN MODE %d", _requestedMode ? 1 : 0);
+    _doubleBufferAllowed = DecideDoubleBuffering();
+    _fullScreen = _requestedMode;
+    Uint32 flags = 0;
+    if (_fullScreen && _doubleBufferAllowed) {
+        flags = SDL_HWSURFACE | SDL_DOUBLEBUF | SDL_FULLSCREEN;
+    } else if (_fullScreen) {
+        flags = SDL_FULLSCREEN;
+        DebugVar(1, "Not Using Double Buffering");
+    }
+    ScriptPositionCursor();
+    ApplyVideoMode(flags);
+    ScriptPositionCursor();
+    RepaintAll(false);
+    _modeSwitchPending = false;
+    ScriptPositionCursor();
+    FrameworkShowCursor();
+}
+
+bool AnimationManager::DecideDoubleBuffering() {
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    const int videoMemory = info ? static_cast<int>(info->video_mem) : 0;
+    if (videoMemory < _minimumVideoMemory && _requestedMode) {
+        DebugVar(1, "Not enough video memory -- using single buffering: %d", videoMemory);
+        return false;
+    }
+    return FrameworkAllowsDoubleBuffering() && FrameworkHighDetail();
+}
+
+void AnimationManager::ApplyVideoMode(Uint32 flags) {
+    Canvas::LockAll();
+    // The back canvas follows the new screen's format; it is made again on first use.
+    _backCanvas.reset();
+    SetSurface(SetVideoMode(32, flags));
+    Canvas::SetDefaultPixelFormat(FrameworkSWPixelFormat());
+    if (AppBitsPerPixel() == 16) {
+        SetSurface(SetVideoMode(16, flags));
+    }
+    Canvas::UnlockAll();
+    if (GetSurface()) {
+        Rectangle::SetScreenWH(GetW(), GetH());
+    }
+}
+
+// SDL replaces the video surface itself; the old one is not freed here.
+SDL_Surface* AnimationManager::SetVideoMode(int bitsPerPixel, Uint32 flags) {
+    SDL_Surface* screen = SDL_SetVideoMode(AppWidth(), AppHeight(), bitsPerPixel, flags);
+    if (!screen) {
+        DebugSet(kSource, __LINE__);
+        DebugVar(-1, "Can't set the video mode %dx%d at %d bits: %s", AppWidth(), AppHeight(),
+                 bitsPerPixel, SDL_GetError());
+        screen = SDL_GetVideoSurface();
+    }
+    return screen;
+}
+
+// ---- Pause mode ----
+
+void AnimationManager::PauseMode(bool on, bool pauseButton) {
+    if (on == _pauseMode) {
+        return;
+    }
+    if (on) {
+        if (_currentCast) {
+            _currentCast->OnPause();
+        }
+        TrackerLevelPaused(false);
+        _pauseButtonPressed = pauseButton;
+        _pauseStart = _currentFrameTime;
+    } else {
+        if (_currentCast) {
+            _currentCast->OnResume();
+        }
+        const unsigned pauseLength = _currentFrameTime - _pauseStart;
+        ScriptAdjustPauseTime(pauseLength);
+        TrackerLevelPaused(true);
+        if (_currentCast) {
+            _currentCast->AdjustPauseTimes(pauseLength);
+        }
+        _pauseButtonPressed = false;
+    }
+    _pauseMode = on;
+}
+
+// ---- Services of the application object ----
+// The application object is not wired to the manager yet: these answer as a windowed,
+// high-detail, 32-bit game of the screen's size would.
+
+// The cast's frame-rate display follows the framework's "fps" setting and font.
+void AnimationManager::ShowFrameRate() {}
+
+int AnimationManager::FrameworkAverageFps() {
+    return 0;
+}
+
+void AnimationManager::FrameworkSetFps(int /*fps*/) {}
+
+bool AnimationManager::FrameworkAllowsDoubleBuffering() {
+    return true;
+}
+
+bool AnimationManager::FrameworkHighDetail() {
+    return true;
+}
+
+int AnimationManager::AppWidth() {
+    return _dimension ? _dimension->w : GetW();
+}
+
+int AnimationManager::AppHeight() {
+    return _dimension ? _dimension->h : GetH();
+}
+
+int AnimationManager::AppBitsPerPixel() {
+    return 32;
+}
+
+SDL_PixelFormat* AnimationManager::FrameworkSWPixelFormat() {
+    SDL_Surface* screen = GetSurface();
+    return screen ? screen->format : nullptr;
+}
+
+void AnimationManager::FrameworkIconifyWindow() {}
+
+void AnimationManager::FrameworkShowCursor() {}
+
+int AnimationManager::FrameworkTestSlow() {
+    return 0;
+}
+
+// ---- The script, its tracker and the mixer channels ----
+// These arrive with the game shell and the audio layer.
+
+void AnimationManager::RunScript(unsigned /*time*/) {}
+
+void AnimationManager::ScriptKeyDown(SDLKey /*key*/, SDLMod /*mod*/, unsigned short /*unicode*/,
+                                     bool /*alphaNumeric*/) {}
+
+void AnimationManager::ScriptKeyUp(SDLKey /*key*/, SDLMod /*mod*/, unsigned short /*unicode*/,
+                                   bool /*alphaNumeric*/) {}
+
+void AnimationManager::ScriptUserActivity(int /*x*/, int /*y*/, unsigned /*time*/) {}
+
+void AnimationManager::ScriptPositionCursor() {}
+
+void AnimationManager::ScriptAdjustPauseTime(unsigned /*ms*/) {}
+
+void AnimationManager::TrackerLevelPaused(bool /*resumed*/) {}
+
+void AnimationManager::CheckSoundEndCues() {}

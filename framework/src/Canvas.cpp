@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "Application.h"
+#include "AtomicFileWriter.h"
 #include "StringUtils.h"
 
 namespace {
@@ -1067,29 +1068,25 @@ SDL_Surface* LoadFromTwin(Debug& log, std::FILE* twin, const std::string& name) 
     return surface;
 }
 
-// Scrambles the plain file into its twin; false (logged) when the twin cannot be written. A twin
-// that cannot be written completely is removed, so that a partial twin is never preferred over the
-// plain file later.
+// Scrambles the plain file into its twin; false (logged) when the twin cannot be written. The twin
+// is replaced atomically, so a crash or a full disk never leaves a partial twin that later runs
+// would prefer over the plain file.
 bool WriteTwin(Debug& log, std::FILE* plain, const std::string& twinName) {
-    FilePtr twin = OpenFile(twinName, "wb");
-    if (!twin) {
-        log.DebugVar(0, "Can't open encrypted image file %s - loading the plain file",
-                     twinName.c_str());
-        return false;
-    }
-    std::array<Uint8, 16384> chunk;
-    bool written = true;
+    std::string contents;
+    std::array<char, 16384> chunk;
     size_t count;
-    while (written && (count = std::fread(chunk.data(), 1, chunk.size(), plain)) > 0) {
-        ScrambleBytes(chunk.data(), count);
-        written = std::fwrite(chunk.data(), 1, count, twin.get()) == count;
+    while ((count = std::fread(chunk.data(), 1, chunk.size(), plain)) > 0) {
+        contents.append(chunk.data(), count);
     }
-    written = written && !std::ferror(plain);
-    written = std::fclose(twin.release()) == 0 && written;
+    std::string error = "the image file could not be read";
+    bool written = !std::ferror(plain);
+    if (written) {
+        ScrambleBytes(reinterpret_cast<Uint8*>(contents.data()), contents.size());
+        written = AtomicFileWriter::Write(twinName, contents, error);
+    }
     if (!written) {
-        std::remove(twinName.c_str());
-        log.DebugVar(0, "Can't write encrypted image file %s - loading the plain file",
-                     twinName.c_str());
+        log.DebugVar(0, "Can't write encrypted image file %s - loading the plain file: %s",
+                     twinName.c_str(), error.c_str());
     }
     return written;
 }

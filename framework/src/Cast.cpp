@@ -8,6 +8,7 @@
 #include "CastMember.h"
 #include "InputCatcher.h"
 #include "Receiver.h"
+#include "ScreenTransition.h"
 #include "Ticks.h"
 
 namespace {
@@ -722,8 +723,15 @@ void Cast::PaintBackground(Canvas* canvas, Rectangle* rect) {
 }
 
 void Cast::BlitFadeCanvas(Canvas* canvas, Rectangle* rect) {
+    if (!canvas || !rect) {
+        return;
+    }
     // A running screen transition paints this area itself.
-    if (TransitionRunning() || !_fadeCanvas || !canvas || !rect) {
+    if (TransitionRunning()) {
+        _manager->GetScreenTransition()->DoIt(canvas, rect);
+        return;
+    }
+    if (!_fadeCanvas) {
         return;
     }
     const Rectangle savedClip = canvas->GetClipRect();

@@ -145,9 +145,15 @@ void Debug::Init(const std::string& name) {
 void Debug::SetName(const std::string& name) {
     _name = name;
     std::lock_guard<std::mutex> lock(logMutex);
-    if (finishedInit) {
+    if (finishedInit && _leakTracked) {
         State().leak[_objectNumber] = name.empty() ? "noname" : name;
     }
+}
+
+void Debug::ExcludeFromLeakReport() {
+    std::lock_guard<std::mutex> lock(logMutex);
+    _leakTracked = false;
+    State().leak[_objectNumber].clear();
 }
 
 std::string Debug::GetFullName() const {

@@ -99,6 +99,11 @@ public:
     static std::string WS2S(const std::string& text) { return text; }
     static std::string S2WS(const std::string& text) { return text; }
 
+protected:
+    // For objects the library keeps for the whole run: they never appear in the leak report,
+    // whatever order the library's static objects are built in.
+    void ExcludeFromLeakReport();
+
 private:
     void LogLineLocked(const std::string& text);
 
@@ -117,4 +122,5 @@ private:
     int _profileTotals[2][kProfileSlots] = {};
     int _logLevel = 0;
     bool _forced = false;
+    bool _leakTracked = true;
 };

@@ -206,7 +206,7 @@ TEST(CanvasLoadTest, PlainImageLoadsWhenItsTwinCannotBeCreated) {
         ASSERT_NE(surface, nullptr) << c.what;
         EXPECT_EQ(PictureOf(surface), (Rows{"rg"})) << c.what;
         EXPECT_FALSE(TestFolders::Exists(name + "e")) << c.what;
-        EXPECT_NE(Log().find("Can't open encrypted image file " + name + "e"), std::string::npos)
+        EXPECT_NE(Log().find("Can't write encrypted image file " + name + "e"), std::string::npos)
             << c.what;
     }
 }

@@ -1,0 +1,693 @@
+#include "ConfigFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "AtomicFileWriter.h"
+#include "File.h"
+#include "StringUtils.h"
+#include "TextFileUnicode.h"
+
+ConfigFile* ConfigFile::_globalCfg = nullptr;
+ConfigFile* ConfigFile::_stringsCfg = nullptr;
+bool ConfigFile::_fastFailure = false;
+bool ConfigFile::_encryption = true;
+
+namespace {
+
+const char* const kSourceFile = "framework/src/ConfigFile";
+
+// Substitutions look up further values, which may hold placeholders again. These bounds make
+// every lookup end, also for defines that refer to themselves directly or through others:
+// once one is reached, the remaining placeholders stay in the value as they are.
+constexpr int kMaxSubstitutionDepth = 10;
+constexpr int kMaxReplacementsPerLookup = 256;
+constexpr size_t kMaxSubstitutedLength = 64 * 1024;
+
+struct SubstitutionBudget {
+    int depth = 0;
+    int replacements = 0;
+};
+thread_local SubstitutionBudget budget;
+
+// One level of substitution; the outermost level of a lookup starts a fresh budget.
+class SubstitutionScope {
+public:
+    SubstitutionScope() {
+        if (budget.depth++ == 0) {
+            budget.replacements = 0;
+        }
+    }
+    ~SubstitutionScope() { --budget.depth; }
+    bool TooDeep() const { return budget.depth > kMaxSubstitutionDepth; }
+};
+
+bool TakeReplacement(const std::string& value) {
+    if (budget.replacements >= kMaxReplacementsPerLookup || value.size() > kMaxSubstitutedLength) {
+        return false;
+    }
+    ++budget.replacements;
+    return true;
+}
+
+bool IsNameCharacter(char character) {
+    return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
+           (character >= '0' && character <= '9') || character == '_';
+}
+
+void TrimTrailingBlanks(std::string& text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+}
+
+// The number as printf's "%f" writes it, however long.
+std::string FormatFixed(double value) {
+    const int length = std::snprintf(nullptr, 0, "%f", value);
+    std::string text(length > 0 ? length : 0, '\0');
+    std::snprintf(text.data(), text.size() + 1, "%f", value);
+    return text;
+}
+
+// The C library generator scaled to a range, the same way as the application object's
+// RandInt and RandFloat, so one srand seeds both.
+int RandomInt(int a, int b) {
+    const long long low = std::min(a, b);
+    const long long high = std::max(a, b);
+    const double fraction = std::rand() / 2147483648.0;
+    const long long value = low + static_cast<long long>((high - low + 1) * fraction);
+    return static_cast<int>(std::min(value, high));
+}
+
+double RandomFloat(double a, double b) {
+    const double low = std::min(a, b);
+    const double high = std::max(a, b);
+    return low + (high - low + 0.000001) * (std::rand() / 2147483648.0);
+}
+
+// The bytes of a text file: a UTF-8 byte-order mark first unless the kind is plain or there is
+// no line, then each line with CR LF. A plain file whose first line begins with the mark's
+// bytes gets a real mark in front, because the reader removes one: its first line then reads
+// back whole.
+std::string TextFileBytes(const std::vector<std::string>& lines, int kind) {
+    const std::string mark(reinterpret_cast<const char*>(TextFileUnicode::UTF8_BOM),
+                           sizeof TextFileUnicode::UTF8_BOM);
+    std::string bytes;
+    if (!lines.empty() && (kind != TextFileUnicode::kPlain || lines[0].starts_with(mark))) {
+        bytes = mark;
+    }
+    for (const std::string& line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+int LineShift(int lineIndex) {
+    const int shift = lineIndex % 3;
+    return shift < 0 ? shift + 3 : shift;
+}
+
+// Scrambles position by position; a character whose shifted byte would be a control byte
+// stands unshifted after two blanks. The safe form also escapes characters that the reader
+// would take apart: one that shifts to a blank (a blank before another blank reads as an
+// escape) and "^" (the reader deletes pairs of "^").
+std::string Scramble(const std::string& line, int lineIndex, bool safe) {
+    const int shift = LineShift(lineIndex);
+    std::string scrambled;
+    scrambled.reserve(line.size() + 8);
+    for (const char character : line) {
+        const int sum =
+            static_cast<int>(scrambled.size() % 24) + shift + static_cast<signed char>(character);
+        const int candidate = (sum + 13) & 0xFF;
+        bool escape = sum == 13 || candidate == 0x00 || (candidate >= 0x08 && candidate <= 0x0D);
+        if (safe) {
+            escape = escape || candidate == ' ' || character == '^';
+        }
+        if (escape) {
+            scrambled += "  ";
+            scrambled += character;
+        } else {
+            scrambled += static_cast<char>(candidate);
+        }
+    }
+    return scrambled;
+}
+
+// Whether the scrambled line survives a text file and reads back as the original.
+bool ReadsBackAs(const std::string& scrambled, const std::string& original, int lineIndex) {
+    return scrambled.find_first_of(std::string("\0\r\n", 3)) == std::string::npos &&
+           ConfigFile::DecryptLine(scrambled, lineIndex) == original;
+}
+
+}  // namespace
+
+bool ConfigSection::Load(ConfigFile*, const std::string&) {
+    Debug logger("ConfigSection");
+    logger.DebugSet(kSourceFile, __LINE__);
+    logger.DebugVar(-1, "ConfigSection::Load virtual function call");
+    logger.DebugFlush();
+    return false;
+}
+
+ConfigFile::ConfigFile(const std::string& fileName, ConfigFile* parent, bool pauseAfterSounds,
+                       bool plain, bool encryptedRequired, bool silent)
+    : Debug(fileName),
+      _fileName(fileName),
+      _pauseAfterSounds(pauseAfterSounds),
+      _useFastFailure(_fastFailure),
+      _plain(plain),
+      _parent(parent == this ? nullptr : parent) {
+    if (ReadFile(encryptedRequired, silent)) {
+        HandleSounds(_pauseAfterSounds);
+    }
+}
+
+ConfigFile::ConfigFile(const std::string& fileName, bool pauseAfterSounds, bool plain,
+                       bool encryptedRequired, bool silent)
+    : ConfigFile(fileName, nullptr, pauseAfterSounds, plain, encryptedRequired, silent) {}
+
+ConfigFile::~ConfigFile() {
+    Flush();
+    if (_globalCfg == this) {
+        _globalCfg = nullptr;
+    }
+    if (_stringsCfg == this) {
+        _stringsCfg = nullptr;
+    }
+}
+
+void ConfigFile::HandleSounds(bool) {}
+
+bool ConfigFile::ValueExists(const std::string& section, const std::string& key) {
+    return _entries.count(CombinedKey(section, key)) != 0;
+}
+
+std::string ConfigFile::CombinedKey(const std::string& section, const std::string& key) {
+    return section + "/" + key;
+}
+
+// Counts the missing file and reports it unless silent.
+void ConfigFile::FileNotFound(int line, const char* format, bool silent) {
+    ++_numErrors;
+    if (!silent) {
+        DebugSet(kSourceFile, line);
+        DebugVar(-1, format, _fileName.c_str());
+    }
+}
+
+// Returns whether a file was read.
+bool ConfigFile::ReadFile(bool encryptedRequired, bool silent) {
+    if (!_encryption || _plain) {
+        TextFileUnicode file(_fileName);
+        if (!file.OpenIn(true)) {
+            FileNotFound(__LINE__, "FILE NOT FOUND! - %s", silent);
+            _encodingKind = TextFileUnicode::kPlain;
+            return false;
+        }
+        ReadLines(file, false);
+        return true;
+    }
+    return ReadScrambledFile(encryptedRequired, silent);
+}
+
+// The scrambled twin is preferred once it exists; it is made from the plain file the first time
+// it is needed.
+bool ConfigFile::ReadScrambledFile(bool encryptedRequired, bool silent) {
+    const std::string twinName = _fileName + "e";
+    TextFileUnicode twin(twinName);
+    if (!twin.OpenIn(true)) {
+        if (encryptedRequired) {
+            FileNotFound(__LINE__, "FILE NOT FOUND!(required encrypt)! - %s", silent);
+            return false;
+        }
+        DebugVar(1, "ENCRYPTED FILE NOT FOUND! ENCRYPTING...%s", twinName.c_str());
+        if (!Encrypt(_fileName, twinName)) {
+            // A game installed in a read-only folder cannot get its twins; it still runs on
+            // its plain files.
+            TextFileUnicode file(_fileName);
+            if (!file.OpenIn(true)) {
+                FileNotFound(__LINE__, "FILE NOT FOUND! - %s", silent);
+                return false;
+            }
+            DebugVar(0, "Could not write the scrambled file %s - reading the plain file",
+                     twinName.c_str());
+            ReadLines(file, false);
+            return true;
+        }
+        if (!twin.OpenIn(true)) {
+            FileNotFound(__LINE__, "FILE NOT FOUND! - %s", silent);
+            _encodingKind = TextFileUnicode::kPlain;
+            return false;
+        }
+    }
+    DebugVar(1, "READING FROM ENCRYPTED FILE %s", twinName.c_str());
+    ReadLines(twin, true);
+    return true;
+}
+
+void ConfigFile::ReadLines(TextFileUnicode& file, bool scrambled) {
+    _encodingKind = file.Unicode();
+    // What is trimmed depends on the global files loaded by now: none while the global file
+    // itself is read, only the global file while the strings file is read.
+    const bool stringsFile = _fileName == kStringsFileName;
+    const bool trimKeys = _globalCfg != nullptr;
+    const bool trimValues = _stringsCfg != nullptr && !stringsFile;
+    std::string section;
+    std::string line;
+    for (int lineIndex = 0; file.GetLine(line); ++lineIndex) {
+        ParseLine(scrambled ? DecryptLine(line, lineIndex) : line, section, stringsFile, trimKeys,
+                  trimValues);
+    }
+    file.Close();
+}
+
+void ConfigFile::ParseLine(std::string line, std::string& section, bool stringsFile, bool trimKeys,
+                           bool trimValues) {
+    if (line.empty() || line[0] == '#' || line[0] == ';') {
+        return;
+    }
+    if (!stringsFile) {
+        const std::string::size_type comment = line.find('#');
+        if (comment != std::string::npos) {
+            line.erase(comment);
+        }
+    }
+    if (line[0] == '[') {
+        const std::string::size_type close = line.find(']');
+        section = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+        return;
+    }
+    const std::string::size_type equals = line.find('=');
+    std::string key = equals == std::string::npos ? line : line.substr(0, equals);
+    std::string value = equals == std::string::npos ? line : line.substr(equals + 1);
+    if (trimKeys) {
+        TrimTrailingBlanks(key);
+    }
+    if (trimValues) {
+        TrimTrailingBlanks(value);
+    }
+    Store(section, key, value);
+}
+
+void ConfigFile::Store(const std::string& section, const std::string& key,
+                       const std::string& value) {
+    _entries.insert_or_assign(CombinedKey(section, key), Entry{section, key, MultiType(value)});
+}
+
+MultiType ConfigFile::Find(const std::string& section, const std::string& key) {
+    EntryTable::const_iterator found = _entries.find(CombinedKey(section, key));
+    if (this == _stringsCfg) {
+        if (found != _entries.end()) {
+            return found->second.value;
+        }
+        DebugVar(0, "Looking for Strings %s, %s", section.c_str(), key.c_str());
+        return kDoesNotExist;
+    }
+    if (found == _entries.end() && _globalCfg) {
+        found = _entries.find(CombinedKey("globals", key));
+    }
+    if (found == _entries.end()) {
+        if (_parent) {
+            return _parent->Find(section, key);
+        }
+        if (_globalCfg && _globalCfg != this) {
+            return _globalCfg->Find(section, key);
+        }
+        return kDoesNotExist;
+    }
+    return Substitute(found->second.value);
+}
+
+std::string ConfigFile::Substitute(const std::string& value) {
+    SubstitutionScope scope;
+    if (scope.TooDeep()) {
+        return value;
+    }
+    const std::string::size_type open = value.find('(');
+    if (_stringsCfg && open != std::string::npos) {
+        const std::string::size_type close = value.find(')');
+        const std::string::size_type length =
+            close == std::string::npos || close < open ? std::string::npos : close - open - 1;
+        return _stringsCfg->Value("text", value.substr(open + 1, length), kNoDefault);
+    }
+    return ReplaceRandomNumbers(ReplaceDefines(value));
+}
+
+// "<name>" with a global file loaded, ">>name" without; the search restarts at the beginning
+// after each replacement.
+std::string ConfigFile::ReplaceDefines(std::string value) {
+    for (;;) {
+        std::string::size_type start;
+        std::string::size_type end;
+        std::string name;
+        if (_globalCfg) {
+            start = value.find('<');
+            end = start == std::string::npos ? start : value.find('>', start + 1);
+            if (end == std::string::npos) {
+                break;
+            }
+            name = value.substr(start + 1, end - start - 1);
+            ++end;
+        } else {
+            start = value.find(">>");
+            if (start == std::string::npos) {
+                break;
+            }
+            end = start + 2;
+            while (end < value.size() && IsNameCharacter(value[end])) {
+                ++end;
+            }
+            name = value.substr(start + 2, end - start - 2);
+        }
+        if (!TakeReplacement(value)) {
+            break;
+        }
+        value.replace(start, end - start, std::string(DefinedValue(name)));
+    }
+    return value;
+}
+
+// "[low,high]" with a global file loaded, "[[low/high]]" without.
+std::string ConfigFile::ReplaceRandomNumbers(std::string value) {
+    const std::string open = _globalCfg ? "[" : "[[";
+    const std::string close = _globalCfg ? "]" : "]]";
+    for (;;) {
+        const std::string::size_type start = value.find(open);
+        if (start == std::string::npos) {
+            break;
+        }
+        const std::string::size_type end = value.find(close, start + open.size());
+        if (end == std::string::npos || !TakeReplacement(value)) {
+            break;
+        }
+        const std::string number = RandomNumber(value.substr(start + open.size()));
+        value.replace(start, end + close.size() - start, number);
+    }
+    return value;
+}
+
+MultiType ConfigFile::DefinedValue(const std::string& name) {
+    // The default as Value with a number default writes it, made once: undefined names are
+    // common in substitution loops.
+    static const std::string undefined = FormatFixed(kUndefinedValue);
+    MultiType value = Value("Defines", name, undefined);
+    if (static_cast<double>(value) == kUndefinedValue) {
+        DebugVar(1, "Defined Value: %s was not found in ConfigFile: %s", name.c_str(),
+                 _fileName.c_str());
+    }
+    return value;
+}
+
+MultiType ConfigFile::RandomNumber(const std::string& text) {
+    const char separator = _globalCfg ? ',' : '/';
+    const std::string::size_type split = text.find(separator);
+    std::string lower = text.substr(0, split);
+    std::string upper = text;
+    if (split != std::string::npos) {
+        const std::string::size_type close = text.find(']', split + 1);
+        upper = text.substr(split + 1,
+                            close == std::string::npos ? std::string::npos : close - split - 1);
+    }
+    if (text.find('.') != std::string::npos) {
+        return MultiType(RandomFloat(std::atof(lower.c_str()), std::atof(upper.c_str())));
+    }
+    return MultiType(static_cast<double>(RandomInt(_wtoi(lower.c_str()), _wtoi(upper.c_str()))));
+}
+
+MultiType ConfigFile::Value(const std::string& section, const std::string& key,
+                            const std::string& defaultValue) {
+    MultiType found = Find(section, key);
+    if (static_cast<std::string>(found) != kDoesNotExist) {
+        return found;
+    }
+    if (defaultValue != kNoDefault) {
+        return defaultValue;
+    }
+    if (_fastFailure && _useFastFailure) {
+        DebugSet(kSourceFile, __LINE__);
+        DebugVar(-1, "Missing Value for %s::[%s]%s - Default Used - %s", _fileName.c_str(),
+                 section.c_str(), key.c_str(), defaultValue.c_str());
+    }
+    return MultiType("0");
+}
+
+MultiType ConfigFile::Value(const std::string& section, const std::string& key,
+                            double defaultValue) {
+    return Value(section, key, FormatFixed(defaultValue));
+}
+
+FrPoint ConfigFile::ValueAsPoint(const std::string& section, const std::string& key,
+                                 const FrPoint& defaultValue) {
+    const std::string text = Find(section, key);
+    if (text == kDoesNotExist) {
+        return defaultValue;
+    }
+    const std::string::size_type comma = text.find(',');
+    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos) {
+        DebugVar(1, "%s",
+                 ("INFO: " + _label + " " + section + "/" + key + " does not represent a FrPoint")
+                     .c_str());
+        ++_numErrors;
+        return defaultValue;
+    }
+    return FrPoint(_wtoi(text.substr(0, comma).c_str()), _wtoi(text.c_str() + comma + 1));
+}
+
+Dimension ConfigFile::ValueAsDimension(const std::string& section, const std::string& key,
+                                       const Dimension& defaultValue) {
+    const FrPoint point = ValueAsPoint(section, key, FrPoint(defaultValue.w, defaultValue.h));
+    return Dimension(point.x, point.y);
+}
+
+Color ConfigFile::ValueAsColor(const std::string& section, const std::string& key,
+                               const Color& defaultValue) {
+    const std::string text = Find(section, key);
+    if (text == kDoesNotExist) {
+        return defaultValue;
+    }
+    const std::string::size_type first = text.find(',');
+    const std::string::size_type second =
+        first == std::string::npos ? first : text.find(',', first + 1);
+    if (second == std::string::npos) {
+        DebugVar(1, "%s",
+                 ("INFO: " + _label + " " + section + "/" + key + " does not represent a Color")
+                     .c_str());
+        ++_numErrors;
+        return defaultValue;
+    }
+    const int red = _wtoi(text.substr(0, first).c_str());
+    const int green = _wtoi(text.c_str() + first + 1);
+    const int blue = _wtoi(text.c_str() + second + 1);
+    const auto inRange = [](int component) { return component >= 0 && component <= 255; };
+    const bool opaque = inRange(red) && inRange(green) && inRange(blue);
+    return Color(red, green, blue, opaque ? 255 : 0);
+}
+
+std::vector<std::string> ConfigFile::GetKeysInSection(const std::string& section) {
+    std::vector<std::string> keys;
+    const std::string prefix = CombinedKey(section, "");
+    for (auto entry = _entries.lower_bound(prefix);
+         entry != _entries.end() && entry->first.compare(0, prefix.size(), prefix) == 0; ++entry) {
+        if (entry->second.section == section) {
+            keys.push_back(entry->second.key);
+        }
+    }
+    return keys;
+}
+
+std::vector<std::string> ConfigFile::GetSectionsThatStartWith(const std::string& prefix) {
+    std::vector<std::string> sections;
+    for (auto entry = _entries.lower_bound(prefix);
+         entry != _entries.end() && entry->first.compare(0, prefix.size(), prefix) == 0; ++entry) {
+        sections.push_back(entry->second.section);
+    }
+    return sections;
+}
+
+void ConfigFile::Write(const std::string& section, const std::string& key,
+                       const std::string& value) {
+    Store(section, key, value);
+    _dirty = true;
+}
+
+void ConfigFile::Write(const std::string& section, const std::string& key, int value) {
+    Write(section, key, std::to_string(value));
+}
+
+void ConfigFile::Write(const std::string& section, const std::string& key, float value) {
+    Write(section, key, FormatFixed(value));
+}
+
+void ConfigFile::Write(const std::string& section, const std::string& key, double value) {
+    Write(section, key, FormatFixed(value));
+}
+
+void ConfigFile::Write(const std::string& section, const std::string& key, const FrPoint& value) {
+    Write(section, key, std::to_string(value.x) + "," + std::to_string(value.y));
+}
+
+void ConfigFile::Write(const std::string& section, const std::string& key, const Dimension& value) {
+    Write(section, key, std::to_string(value.w) + "," + std::to_string(value.h));
+}
+
+void ConfigFile::Write(const std::string& section, const std::string& key, const Color& value) {
+    Write(section, key,
+          std::to_string(value.GetR()) + "," + std::to_string(value.GetG()) + "," +
+              std::to_string(value.GetB()));
+}
+
+void ConfigFile::DeleteKey(const std::string& section, const std::string& key) {
+    _entries.erase(CombinedKey(section, key));
+    _dirty = true;
+}
+
+void ConfigFile::DeleteSection(const std::string& section) {
+    if (!_entries.empty()) {
+        _dirty = true;
+    }
+    std::erase_if(_entries,
+                  [&section](const auto& entry) { return entry.second.section == section; });
+}
+
+bool ConfigFile::WritesScrambled() const {
+    return _encryption && !_plain;
+}
+
+// The entries in table order under a header for each change of section; scrambled output
+// puts an empty line before each header and numbers the lines for the scrambling.
+std::string ConfigFile::FlushContents() const {
+    const bool scrambled = WritesScrambled();
+    std::vector<std::string> lines;
+    std::string section;
+    int lineIndex = 0;
+    for (const auto& [combinedKey, entry] : _entries) {
+        if (entry.section != section) {
+            section = entry.section;
+            const std::string header = "[" + section + "]";
+            if (scrambled) {
+                lines.push_back("");
+                lines.push_back(EncryptLine(header, lineIndex + 1));
+                lineIndex += 2;
+            } else {
+                lines.push_back("\n" + header);
+            }
+        }
+        const std::string line = entry.key + "=" + static_cast<std::string>(entry.value);
+        lines.push_back(scrambled ? EncryptLine(line, lineIndex++) : line);
+    }
+    return TextFileBytes(lines, _encodingKind);
+}
+
+bool ConfigFile::Flush() {
+    if (!_dirty) {
+        return true;
+    }
+    const std::string target = WritesScrambled() ? _fileName + "e" : _fileName;
+    std::string error;
+    if (!AtomicFileWriter::Write(target, FlushContents(), error)) {
+        DebugSet(kSourceFile, __LINE__);
+        DebugVar(-1, "Flush failed, the changes stay pending - %s", error.c_str());
+        return false;
+    }
+    _dirty = false;
+    return true;
+}
+
+void ConfigFile::LoadGlobals() {
+    if (_globalCfg || _stringsCfg) {
+        DeleteGlobalConfigs();
+    }
+    _globalCfg = GetGlobalConfig(kGlobalsFileName);
+    if (_globalCfg) {
+        _fastFailure = true;
+        _globalCfg->_useFastFailure = true;
+        Debug::ShowFastFailure(1);
+    }
+    _stringsCfg = GetGlobalConfig(kStringsFileName);
+}
+
+ConfigFile* ConfigFile::GetGlobalConfig(const std::string& fileName) {
+    File plain(fileName);
+    if (!plain.OpenR()) {
+        return nullptr;
+    }
+    plain.Close();
+    return new ConfigFile(fileName, nullptr, false, false, false, false);
+}
+
+void ConfigFile::DeleteGlobalConfigs() {
+    ConfigFile* strings = _stringsCfg;
+    _stringsCfg = nullptr;
+    delete strings;
+    ConfigFile* global = _globalCfg;
+    _globalCfg = nullptr;
+    delete global;
+    _fastFailure = false;
+}
+
+void ConfigFile::TurnEncryption(bool on) {
+    _encryption = on;
+}
+
+// Lines that the plain scheme cannot carry back get the safe form, which every reader of the
+// scheme reads correctly; all other lines scramble exactly as the plain scheme does.
+std::string ConfigFile::EncryptLine(const std::string& line, int lineIndex) {
+    const std::string scrambled = Scramble(line, lineIndex, false);
+    if (ReadsBackAs(scrambled, line, lineIndex)) {
+        return scrambled;
+    }
+    const std::string safe = Scramble(line, lineIndex, true);
+    return ReadsBackAs(safe, line, lineIndex) ? safe : scrambled;
+}
+
+std::string ConfigFile::DecryptLine(const std::string& line, int lineIndex) {
+    const int shift = LineShift(lineIndex);
+    // Unshift, marking each escape's two blanks with "^^" and keeping its character as it is.
+    std::string marked = line;
+    for (size_t position = 0; position < marked.size();) {
+        if (position + 1 < marked.size() && marked[position] == ' ' &&
+            marked[position + 1] == ' ') {
+            marked[position] = '^';
+            marked[position + 1] = '^';
+            position += 3;
+        } else {
+            const int byte = static_cast<unsigned char>(marked[position]);
+            marked[position] =
+                static_cast<char>((byte - static_cast<int>(position % 24) - shift - 13) & 0xFF);
+            ++position;
+        }
+    }
+    // Delete each pair of "^" from the left; the character after a pair is kept unexamined.
+    std::string text;
+    text.reserve(marked.size());
+    for (size_t position = 0; position < marked.size();) {
+        if (position + 1 < marked.size() && marked[position] == '^' &&
+            marked[position + 1] == '^') {
+            position += 2;
+        }
+        if (position < marked.size()) {
+            text += marked[position++];
+        }
+    }
+    return text;
+}
+
+bool ConfigFile::Encrypt(const std::string& source, const std::string& destination) {
+    TextFileUnicode in(source);
+    if (!in.OpenIn(true)) {
+        return false;
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    for (int lineIndex = 0; in.GetLine(line); ++lineIndex) {
+        lines.push_back(EncryptLine(line, lineIndex));
+    }
+    std::string error;
+    if (!AtomicFileWriter::Write(destination, TextFileBytes(lines, in.Unicode()), error)) {
+        Debug logger(destination);
+        logger.DebugSet(kSourceFile, __LINE__);
+        logger.DebugVar(-1, "Encrypt failed - %s", error.c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,166 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Color.h"
+#include "Debug.h"
+#include "Dimension.h"
+#include "FrPoint.h"
+#include "MultiType.h"
+
+class ConfigFile;
+class TextFileUnicode;
+
+// Base of objects that load themselves from one section of a configuration file.
+class ConfigSection {
+public:
+    virtual ~ConfigSection() = default;
+    // Reads the object's keys from the section; the base only reports that it was not
+    // overridden and returns false.
+    virtual bool Load(ConfigFile* config, const std::string& section);
+};
+
+// A sectioned text configuration file loaded into memory: lookups with fallbacks to the file's
+// "globals" section, its parent and the global file, substitution of string references,
+// defined values and random numbers, typed readers, and writing back in plain or scrambled
+// form.
+class ConfigFile : public Debug {
+public:
+    // One entry: its section, its key and the value exactly as read or written.
+    struct Entry {
+        std::string section;
+        std::string key;
+        MultiType value;
+    };
+    // Entries by section + "/" + key, in byte-wise order of that combined key.
+    using EntryTable = std::map<std::string, Entry>;
+
+    static constexpr const char* kDoesNotExist = "DoesNotExist";
+    static constexpr const char* kNoDefault = "NoDefault";
+    static constexpr const char* kGlobalsFileName = "cfg/globals.cfg";
+    static constexpr const char* kStringsFileName = "cfg/strings.cfg";
+    // What an undefined name reads as.
+    static constexpr double kUndefinedValue = -92573;
+
+    // Reads the file at once. plain: always read and written in plain form; encryptedRequired:
+    // only the scrambled form is read, never created from the plain file; silent: a missing
+    // file is not reported.
+    ConfigFile(const std::string& fileName, ConfigFile* parent, bool pauseAfterSounds = false,
+               bool plain = false, bool encryptedRequired = false, bool silent = false);
+    explicit ConfigFile(const std::string& fileName, bool pauseAfterSounds = false,
+                        bool plain = false, bool encryptedRequired = false, bool silent = false);
+    ConfigFile(const ConfigFile&) = delete;
+    ConfigFile& operator=(const ConfigFile&) = delete;
+
+    // Writes the file back when it was changed.
+    ~ConfigFile() override;
+    // Loads the sounds of the "sounds" section once the file has been read. The audio layer
+    // hooks in here; until it does, the section is kept as ordinary entries.
+    virtual void HandleSounds(bool pause);
+    // Whether this file's own table holds the key; no fallback, no substitution.
+    virtual bool ValueExists(const std::string& section, const std::string& key);
+
+    int NumErrors() const { return _numErrors; }
+    const std::string& GetFileName() const { return _fileName; }
+    int GetEncodingKind() const { return _encodingKind; }
+    const EntryTable& GetEntries() const { return _entries; }
+
+    // The looked-up and substituted value, or "DoesNotExist".
+    MultiType Find(const std::string& section, const std::string& key);
+    // Find, or the default when nothing is found. The default is not substituted; "NoDefault"
+    // marks a required key, reported when missing, and reads as "0".
+    MultiType Value(const std::string& section, const std::string& key,
+                    const std::string& defaultValue);
+    // The same with the default written with six decimals.
+    MultiType Value(const std::string& section, const std::string& key, double defaultValue);
+    // "x,y"; anything else counts an error and gives the default.
+    FrPoint ValueAsPoint(const std::string& section, const std::string& key,
+                         const FrPoint& defaultValue);
+    // "width,height", read like a point.
+    Dimension ValueAsDimension(const std::string& section, const std::string& key,
+                               const Dimension& defaultValue);
+    // "red,green,blue"; opaque when all three lie in 0-255, transparent otherwise.
+    Color ValueAsColor(const std::string& section, const std::string& key,
+                       const Color& defaultValue);
+    // The value of key name in section "Defines", found through the full lookup.
+    MultiType DefinedValue(const std::string& name);
+    // A random number between the bounds at the start of text ("1,3" with a global file
+    // loaded, "1/3" without); decimal when text holds a ".".
+    MultiType RandomNumber(const std::string& text);
+
+    // The keys of the section in this file's own table, in table order.
+    std::vector<std::string> GetKeysInSection(const std::string& section);
+    // The section of every own entry whose combined key starts with prefix, once per entry.
+    std::vector<std::string> GetSectionsThatStartWith(const std::string& prefix);
+
+    // Changes in memory; Flush or destruction writes them.
+    void Write(const std::string& section, const std::string& key, const std::string& value);
+    void Write(const std::string& section, const std::string& key, int value);
+    void Write(const std::string& section, const std::string& key, float value);
+    void Write(const std::string& section, const std::string& key, double value);
+    void Write(const std::string& section, const std::string& key, const FrPoint& value);
+    void Write(const std::string& section, const std::string& key, const Dimension& value);
+    void Write(const std::string& section, const std::string& key, const Color& value);
+    void DeleteKey(const std::string& section, const std::string& key);
+    // Marks the file changed whenever the table holds any entry, matching or not.
+    void DeleteSection(const std::string& section);
+    // Writes the table back when it was changed, replacing the file in one step. False when
+    // it could not be written; the changes then stay pending for the next Flush.
+    bool Flush();
+
+    // Class-wide: the global and strings files, which switch the placeholder syntax and the
+    // trimming rules of every file read afterwards.
+    static void LoadGlobals();
+    // A new file of that name when its plain form can be opened, else null.
+    static ConfigFile* GetGlobalConfig(const std::string& fileName);
+    static void DeleteGlobalConfigs();
+
+    // Class-wide switch of the scrambled form (on at start) for files not marked plain.
+    static void TurnEncryption(bool on);
+    // The line scrambled with its line index (counted from 0 over every line of the file).
+    static std::string EncryptLine(const std::string& line, int lineIndex);
+    // The scrambled line read back.
+    static std::string DecryptLine(const std::string& line, int lineIndex);
+    // Writes the scrambled form of source to destination; false when source cannot be read or
+    // destination cannot be written.
+    static bool Encrypt(const std::string& source, const std::string& destination);
+
+protected:
+    // Names the file in messages; derived classes put their class name here.
+    std::string _label = "Config File";
+
+private:
+    bool ReadFile(bool encryptedRequired, bool silent);
+    bool ReadScrambledFile(bool encryptedRequired, bool silent);
+    void ReadLines(TextFileUnicode& file, bool scrambled);
+    void ParseLine(std::string line, std::string& section, bool stringsFile, bool trimKeys,
+                   bool trimValues);
+    void Store(const std::string& section, const std::string& key, const std::string& value);
+    bool WritesScrambled() const;
+    std::string FlushContents() const;
+
+    std::string Substitute(const std::string& value);
+    std::string ReplaceDefines(std::string value);
+    std::string ReplaceRandomNumbers(std::string value);
+    void FileNotFound(int line, const char* format, bool silent);
+
+    static std::string CombinedKey(const std::string& section, const std::string& key);
+
+    int _numErrors = 0;
+    EntryTable _entries;
+    bool _dirty = false;
+    std::string _fileName;
+    bool _pauseAfterSounds = false;
+    // The class-wide fast-failure switch as it was when this file was made.
+    bool _useFastFailure = false;
+    int _encodingKind = 0;
+    bool _plain = false;
+    ConfigFile* _parent = nullptr;
+
+    static ConfigFile* _globalCfg;
+    static ConfigFile* _stringsCfg;
+    static bool _fastFailure;
+    static bool _encryption;
+};

@@ -1,0 +1,196 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AtomicFileWriter.h"
+#include "ConfigFile.h"
+#include "Debug.h"
+#include "TestFolders.h"
+
+namespace {
+
+std::string WholeLog() {
+    Debug flusher("flusher");
+    flusher.DebugFlush();
+    return TestFolders::ReadFile(TestFolders::Support() + "debug.txt");
+}
+
+// The log written since the test started.
+size_t logStart = 0;
+std::string ReadLog() {
+    return WholeLog().substr(std::min(logStart, WholeLog().size()));
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Root ignores permission bits through the capability to override them. While this lives the
+// process works without that capability, so a read-only folder is read-only for it as for any
+// user; the capability comes back afterwards.
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride() {
+        if (syscall(SYS_capget, &_header, _data) != 0) {
+            return;
+        }
+        _saved = _data[0].effective;
+        _data[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        _active = syscall(SYS_capset, &_header, _data) == 0;
+    }
+    ~WithoutPermissionOverride() {
+        if (_active) {
+            _data[0].effective = _saved;
+            syscall(SYS_capset, &_header, _data);
+        }
+    }
+
+private:
+    __user_cap_header_struct _header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct _data[2] = {};
+    __u32 _saved = 0;
+    bool _active = false;
+};
+
+bool CanCreateFileIn(const std::string& folder) {
+    const std::string probe = folder + "/probe";
+    const int descriptor = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (descriptor < 0) {
+        return false;
+    }
+    close(descriptor);
+    unlink(probe.c_str());
+    return true;
+}
+
+class ConfigFileSafetyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        logStart = WholeLog().size();
+        _folder = TestFolders::Work() + "/data";
+        mkdir(_folder.c_str(), 0755);
+        _path = _folder + "/game.cfg";
+        ConfigFile::TurnEncryption(false);
+    }
+
+    void TearDown() override {
+        chmod(_folder.c_str(), 0755);
+        std::filesystem::remove_all(_folder);
+        AtomicFileWriter::SetBeforeReplaceHook(nullptr);
+        ConfigFile::TurnEncryption(true);
+    }
+
+    std::string _folder;
+    std::string _path;
+};
+
+void CrashBeforeReplacing(const std::string&) {
+    raise(SIGKILL);
+}
+
+TEST_F(ConfigFileSafetyTest, CrashBeforeTheRenameLeavesThePreviousFileIntact) {
+    for (const bool scrambled : {false, true}) {
+        SCOPED_TRACE(scrambled ? "scrambled" : "plain");
+        ConfigFile::TurnEncryption(scrambled);
+        const std::string target = scrambled ? _path + "e" : _path;
+        ASSERT_TRUE(TestFolders::WriteFile(_path, "[a]\nx=1\n"));
+        {
+            ConfigFile original(_path);  // makes the twin in scrambled form
+        }
+        const std::string before = TestFolders::ReadFile(target);
+        ASSERT_FALSE(before.empty());
+
+        EXPECT_EXIT(
+            {
+                ConfigFile file(_path);
+                file.Write("a", "x", std::string(100000, 'y'));
+                AtomicFileWriter::SetBeforeReplaceHook(CrashBeforeReplacing);
+                file.Flush();
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(SIGKILL), "");
+
+        EXPECT_EQ(TestFolders::ReadFile(target), before);
+        std::vector<std::string> files = FilesIn(_folder);
+        ASSERT_EQ(files.size(), scrambled ? 3u : 2u);
+        const std::string leftover = files.back();
+        EXPECT_EQ(leftover.rfind(AtomicFileWriter::TemporaryPrefix(
+                                     std::filesystem::path(target).filename().string()),
+                                 0),
+                  0u);
+        EXPECT_GT(std::filesystem::file_size(_folder + "/" + leftover), 100000u);
+
+        ConfigFile survivor(_path);
+        EXPECT_EQ(std::string(survivor.Find("a", "x")), "1");
+        survivor.Write("a", "x", 2);
+        ASSERT_TRUE(survivor.Flush());
+        EXPECT_EQ(FilesIn(_folder).size(), scrambled ? 2u : 1u);  // the leftover is gone
+        ConfigFile reread(_path);
+        EXPECT_EQ(std::string(reread.Find("a", "x")), "2");
+        std::filesystem::remove(_path + "e");
+    }
+}
+
+TEST_F(ConfigFileSafetyTest, FailedFlushIsReportedAndKeepsTheChangesPending) {
+    const std::string path = _folder + "/later/game.cfg";
+    ConfigFile file(path, false, false, false, true);
+    file.Write("a", "x", 1);
+    EXPECT_FALSE(file.Flush());
+    EXPECT_TRUE(Contains(ReadLog(), "Flush failed"));
+
+    mkdir((_folder + "/later").c_str(), 0755);
+    EXPECT_TRUE(file.Flush());
+    EXPECT_EQ(TestFolders::ReadFile(path), "\n[a]\r\nx=1\r\n");
+}
+
+TEST_F(ConfigFileSafetyTest, PlainFileInAReadOnlyFolderStillLoads) {
+    ASSERT_TRUE(TestFolders::WriteFile(_path, "[a]\nx=1\n"));
+    ASSERT_EQ(chmod(_folder.c_str(), 0555), 0);
+    WithoutPermissionOverride readOnly;
+    if (CanCreateFileIn(_folder)) {
+        GTEST_SKIP() << "this process can still write into a read-only folder";
+    }
+
+    ConfigFile::TurnEncryption(true);
+    ConfigFile file(_path);
+    EXPECT_EQ(std::string(file.Find("a", "x")), "1");
+    EXPECT_EQ(file.NumErrors(), 0);
+    EXPECT_FALSE(TestFolders::Exists(_path + "e"));
+    const std::string log = ReadLog();
+    EXPECT_TRUE(Contains(log, "Could not write the scrambled file " + _path + "e"));
+    EXPECT_TRUE(Contains(log, "Encrypt failed"));
+    EXPECT_EQ(FilesIn(_folder), std::vector<std::string>{"game.cfg"});
+}
+
+TEST_F(ConfigFileSafetyTest, ScrambledFileInAReadOnlyFolderReadsAsBefore) {
+    ASSERT_TRUE(TestFolders::WriteFile(_path, "[a]\nx=plain\n"));
+    ASSERT_TRUE(TestFolders::WriteFile(_path + "e", ConfigFile::EncryptLine("[a]", 0) + "\r\n" +
+                                                        ConfigFile::EncryptLine("x=twin", 1)));
+    ASSERT_EQ(chmod(_folder.c_str(), 0555), 0);
+    WithoutPermissionOverride readOnly;
+
+    ConfigFile::TurnEncryption(true);
+    ConfigFile file(_path);
+    EXPECT_EQ(std::string(file.Find("a", "x")), "twin");
+}
+
+}  // namespace
