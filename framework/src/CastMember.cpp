@@ -24,6 +24,34 @@ constexpr Uint32 kClickTime = 1000;
 constexpr int kSnapBackDistance = 30;
 constexpr double kPlayAreaMin = -1000;
 constexpr double kPlayAreaMax = 5000;
+// Motion limits: a chase or timed move that runs this many frames is ended.
+constexpr int kMaxChaseFrames = 10000;
+constexpr int kMaxTimedMoveFrames = 50000;
+
+// Cue codes raised by members.
+constexpr int kCueMoveEnded = 1;
+constexpr int kCueTime = 2;
+constexpr int kCueBlinkEnded = 3;
+constexpr int kCueScaleEnded = 4;
+constexpr int kCueRotationEnded = 5;
+constexpr int kCueFadeEnded = 6;
+constexpr int kCueDropAccepted = 10;
+
+// Blink script states.
+constexpr int kBlinkIdle = 0;
+constexpr int kBlinkStart = 1;
+constexpr int kBlinkHide = 2;
+constexpr int kBlinkShow = 3;
+
+// Milliseconds from start to now on the member clock; 0 when now is before start.
+long long ElapsedSince(unsigned start, unsigned now) {
+    return now >= start ? static_cast<long long>(now - start) : 0;
+}
+
+// Whether a step requested at start with the delay is due at now (unsigned clock arithmetic).
+bool StepDue(unsigned start, int delay, unsigned now) {
+    return now - start >= static_cast<unsigned>(delay);
+}
 
 bool InPlayArea(double value) {
     return value >= kPlayAreaMin && value <= kPlayAreaMax;
@@ -178,6 +206,7 @@ void CastMember::Init() {
     _moveFrames = 0;
     _done = false;
     _followStep = 0;
+    _flying = false;
 
     _fadeStart = 0;
     _scaleTransform = _rotateTransform = TransformLinear;
@@ -232,7 +261,37 @@ void CastMember::Init() {
 
 // ---- Blinking (stepped by the effects code) ----
 
-void CastMember::DoBlinkState(int /*state*/) {}
+void CastMember::DoBlinkState(int state) {
+    switch (state) {
+        case kBlinkStart:
+            _blinkCount = 0;
+            ChangeBlinkState(kBlinkHide);
+            break;
+        case kBlinkHide:
+            Hide();
+            ChangeBlinkState(kBlinkShow, _hiddenTime);
+            break;
+        case kBlinkShow:
+            Show();
+            ++_blinkCount;
+            if (_blinkCount < _blinksWanted) {
+                ChangeBlinkState(kBlinkHide, _visibleTime);
+                break;
+            }
+            if (_hideAfterBlink) {
+                Hide();
+            }
+            // Idle before the cue, so that a listener may start the next blink from it.
+            ChangeBlinkState(kBlinkIdle);
+            if (_cueListener && _blinkCue) {
+                _blinkCue = false;
+                _cueListener->Cue(this, kCueBlinkEnded, 0);
+            }
+            break;
+        default:
+            break;
+    }
+}
 
 void CastMember::ChangeBlinkState(int state) {
     ChangeBlinkState(state, 1);
@@ -244,7 +303,16 @@ void CastMember::ChangeBlinkState(int state, int delay) {
     _blinkStepStart = _curTime;
 }
 
-void CastMember::DoBlinkScript() {}
+void CastMember::DoBlinkScript() {
+    if (_blinkDelay <= 0 || !StepDue(_blinkStepStart, _blinkDelay, _curTime)) {
+        return;
+    }
+    _prevBlinkState = _blinkState;
+    _blinkState = _nextBlinkState;
+    _nextBlinkState = -1;
+    _blinkDelay = 0;
+    DoBlinkState(_blinkState);
+}
 
 // ---- Identity, cast membership and gestures ----
 
@@ -382,7 +450,7 @@ bool CastMember::MouseUp(int x, int y, int button) {
         if (!cancelled) {
             accepted = Dragged(_cast->DetermineReceiverOnDrag(this));
             if (accepted && _cueListener) {
-                _cueListener->Cue(this, 10, 0);
+                _cueListener->Cue(this, kCueDropAccepted, 0);
             }
         }
         if (!accepted && MoveToPrev() > kSnapBackDistance) {
@@ -607,16 +675,20 @@ void CastMember::SetVelY(float velocity) {
     _velY = velocity;
 }
 
+// Outside a flight the stored velocities are the current ones: gravity acts only in flight.
 float CastMember::GetCurVelX() {
-    if (_velX == 0 || _horizontalAcceleration == 0) {
+    if (!_flying || _velX == 0 || _horizontalAcceleration == 0) {
         return _velX;
     }
-    const int elapsed = static_cast<int>(_curTime - _velocityStartTime);
+    const long long elapsed = ElapsedSince(_velocityStartTime, _curTime);
     return _velX + static_cast<float>(_horizontalAcceleration * elapsed / 1000);
 }
 
 float CastMember::GetCurVelY() {
-    const double elapsed = static_cast<double>(_curTime - _velocityStartTime);
+    if (!_flying) {
+        return _velY;
+    }
+    const double elapsed = static_cast<double>(ElapsedSince(_velocityStartTime, _curTime));
     return static_cast<float>(_velY + _gravity * elapsed / 1000.0);
 }
 
@@ -778,13 +850,19 @@ void CastMember::MoveTo(int x, int y, unsigned ms, bool follow, float step) {
     _preciseX = static_cast<float>(_startX);
     _preciseY = static_cast<float>(_startY);
     _followStep = follow ? step : 0.0f;
-    // A new move replaces a velocity in progress.
+    // A new move replaces a flight in progress, which would otherwise take precedence.
     _velX = _velY = 0;
+    _flying = false;
     _moving = true;
     StartMoving();
 }
 
 void CastMember::MoveTo(int x, int y, unsigned ms, double* table, float scale, int tail) {
+    if (!table) {
+        ReportMissingTable("MoveTo", __LINE__);
+        MoveTo(x, y, ms, TransformLinear, scale);
+        return;
+    }
     MoveTo(x, y, ms, TransformCustomTable, scale);
     _tailIndex = tail;
     _transformTable = table;
@@ -830,21 +908,23 @@ void CastMember::SetVelocity(float vx, float vy, bool /*flag*/, int gravity,
     _preciseX = static_cast<float>(GetX());
     _preciseY = static_cast<float>(GetY());
     _gravity = gravity == -1 ? _systemGravity : gravity;
-    _horizontalAcceleration =
-        horizontalAcceleration == -1 ? _systemGravity : horizontalAcceleration;
+    const int deceleration =
+        std::abs(horizontalAcceleration == -1 ? _systemGravity : horizontalAcceleration);
     _velX = vx;
     _velY = vy;
     _moving = true;
+    _flying = true;
     _velocityStartTime = _curTime;
     _done = false;
-    if (vx > 0) {
-        _horizontalAcceleration = -_horizontalAcceleration;
-    }
+    // The horizontal acceleration always works against the horizontal velocity, whatever sign
+    // the caller gave it, so that the member slows down and stops.
+    _horizontalAcceleration = vx > 0 ? -deceleration : deceleration;
     DebugVar(0, "Set Velocity %f, %f, %d, %d", vx, vy, _gravity, _horizontalAcceleration);
 }
 
 void CastMember::ResetVelocity() {
     _moving = false;
+    _flying = false;
     _velX = _velY = 0;
     _horizontalAcceleration = 0;
     _done = true;
@@ -854,6 +934,7 @@ void CastMember::HandleMove() {
     if (_done) {
         ++_moveFrames;
         _moving = false;
+        _flying = false;
         if (_highestPriorityOnDrag) {
             SetPriority(GetPrevPri(), false);
         }
@@ -863,7 +944,7 @@ void CastMember::HandleMove() {
         }
         return;
     }
-    if (HasVelocity()) {
+    if (InFlight()) {
         HandleVelocityStep();
     } else if (_follow) {
         HandleChaseStep();
@@ -872,8 +953,18 @@ void CastMember::HandleMove() {
     }
 }
 
+bool CastMember::InFlight() {
+    return _flying || HasVelocity();
+}
+
+void CastMember::HoldFlight(unsigned previousTime) {
+    if (_moving && InFlight() && _curTime > previousTime) {
+        _velocityStartTime += _curTime - previousTime;
+    }
+}
+
 void CastMember::HandleVelocityStep() {
-    const long long elapsed = static_cast<long long>(_curTime - _velocityStartTime);
+    const long long elapsed = ElapsedSince(_velocityStartTime, _curTime);
     double y = std::trunc(_preciseY + _velY * elapsed / 1000.0);
     y = std::trunc(y + _gravity * static_cast<double>(elapsed) * elapsed / 2000000.0);
     const int acceleration = _horizontalAcceleration;
@@ -887,6 +978,7 @@ void CastMember::HandleVelocityStep() {
     double x = std::trunc(_preciseX + _velX * horizontalTime / 1000.0);
     x = std::trunc(x +
                    acceleration * static_cast<double>(horizontalTime) * horizontalTime / 2000000.0);
+    // Far outside the play area the exact value no longer matters; keep it within int range.
     const int newX = static_cast<int>(std::clamp(x, -1.0e6, 1.0e6));
     const int newY = static_cast<int>(std::clamp(y, -1.0e6, 1.0e6));
     if (CanMove(newX, newY)) {
@@ -898,6 +990,7 @@ void CastMember::HandleVelocityStep() {
         }
     }
     if (acceleration != 0 && horizontalTime == stopTime) {
+        // Horizontal motion is over: fall on from here under the system gravity.
         SetVelocity(0, GetCurVelY(), false, -1, 0);
     }
 }
@@ -907,9 +1000,8 @@ void CastMember::HandleChaseStep() {
     const double dx = std::fabs(_preciseX - _targetX);
     const double dy = std::fabs(_preciseY - _targetY);
     const double distance = std::sqrt(dx * dx + dy * dy);
-    double step = distance > 0 ? _followStep / distance : 1.0;
-    step = std::min(step, 1.0);
-    _done = step >= 1.0 || _moveFrames > 10000 || (dx <= 1 && dy <= 1) ||
+    const double step = distance > 0 ? std::min(_followStep / distance, 1.0) : 1.0;
+    _done = step >= 1.0 || _moveFrames > kMaxChaseFrames || (dx <= 1 && dy <= 1) ||
             (_followStep < 0 && (!InPlayArea(_preciseX) || !InPlayArea(_preciseY)));
     if (_done) {
         _preciseX = static_cast<float>(_targetX);
@@ -934,7 +1026,7 @@ void CastMember::HandleTimedMoveStep() {
     } else if (_duration > 0) {
         fraction = static_cast<double>(_curTime - _moveToStartTime) / _duration;
     }
-    _done = fraction >= 1.0 || fraction < 0.0 || _moveFrames > 50000;
+    _done = fraction >= 1.0 || fraction < 0.0 || _moveFrames > kMaxTimedMoveFrames;
     const double value =
         GetTimeTransformValue(fraction, _transform, _transformTable, _transformScale, _tailIndex);
     if (_done) {
@@ -944,9 +1036,6 @@ void CastMember::HandleTimedMoveStep() {
     } else {
         double x = _startX + (_targetX - _startX) * value;
         double y = _startY + (_targetY - _startY) * value;
-        if (static_cast<int>(x) == GetX() && static_cast<int>(y) == GetY()) {
-            return;
-        }
         if (!InPlayArea(x) || !InPlayArea(y)) {
             _done = true;
             x = _targetX;
@@ -954,14 +1043,107 @@ void CastMember::HandleTimedMoveStep() {
         }
         _preciseX = static_cast<float>(x);
         _preciseY = static_cast<float>(y);
-        Move(static_cast<int>(x), static_cast<int>(y), false);
+        if (static_cast<int>(_preciseX) == GetX() && static_cast<int>(_preciseY) == GetY()) {
+            return;
+        }
+        Move(static_cast<int>(_preciseX), static_cast<int>(_preciseY), false);
     }
     OnMove(static_cast<int>(_preciseX), static_cast<int>(_preciseY), true);
 }
 
 void CastMember::OnMove(int /*x*/, int /*y*/, bool /*moving*/) {}
 
-void CastMember::HandleScaleAndRotate() {}
+void CastMember::HandleScaleAndRotate() {
+    if (!_visible) {
+        return;
+    }
+    bool rotated = false;
+    if (_rotating) {
+        rotated = _continuousRotation ? StepContinuousRotation() : StepTimedRotation();
+    }
+    const bool scaled = _scaling && StepTimedScale();
+    // A new scale already rebuilt the copy at the current angle.
+    if (!scaled && (rotated || (_pictureChanged && _scaledSurface))) {
+        SetScale(_scaleX, _scaleY);
+    }
+}
+
+double CastMember::EffectFraction(unsigned start, int duration) {
+    if (duration <= 0) {
+        return 1.0;
+    }
+    const double fraction = static_cast<double>(_curTime - start) / duration;
+    return std::min(fraction, 1.0);
+}
+
+bool CastMember::StepContinuousRotation() {
+    if (static_cast<long long>(_curTime) < static_cast<long long>(_rotateStart) + _rotateInterval) {
+        return false;
+    }
+    _rotateStart = _curTime;
+    _rotation += _rotateIncrement;
+    if (_rotation < 0) {
+        _rotation += 360;
+    }
+    if (_rotation > 360) {
+        _rotation -= 360;
+    }
+    if (_stopAtZero && _rotation <= std::fabs(_rotateIncrement)) {
+        _rotation = 0;
+        _rotating = false;
+        _stopAtZero = false;
+    }
+    return true;
+}
+
+bool CastMember::StepTimedRotation() {
+    const double fraction = EffectFraction(_rotateStart, _rotateInterval);
+    const double value = GetTimeTransformValue(fraction, _rotateTransform, _rotateTable,
+                                               _rotateTransformScale, _rotateTailIndex);
+    const auto angle = static_cast<float>(
+        _rotateOrigin + (static_cast<double>(_rotateTarget) - _rotateOrigin) * value);
+    bool rotated = angle != _rotation;
+    _rotation = angle;
+    if (fraction >= 1.0) {
+        _rotating = false;
+        _rotation = _rotateTarget;
+        rotated = true;
+        if (_rotateListener) {
+            _rotateListener->Cue(this, kCueRotationEnded, 0);
+        }
+    }
+    return rotated;
+}
+
+bool CastMember::StepTimedScale() {
+    const double fraction = EffectFraction(_scaleStart, _scaleDuration);
+    const double value = GetTimeTransformValue(fraction, _scaleTransform, _scaleTable,
+                                               _scaleTransformScale, _scaleTailIndex);
+    const auto x = static_cast<float>(_scaleOriginX +
+                                      (static_cast<double>(_scaleTargetX) - _scaleOriginX) * value);
+    const auto y = static_cast<float>(_scaleOriginY +
+                                      (static_cast<double>(_scaleTargetY) - _scaleOriginY) * value);
+    // Compared as SetScale would store them, so that a target beyond the limits does not
+    // rebuild the copy on every frame.
+    const float limitedX = LimitScale(x);
+    const float limitedY = y == 0.0f ? limitedX : LimitScale(y);
+    bool scaled = false;
+    if (limitedX != _scaleX || limitedY != _scaleY) {
+        SetScale(x, y);
+        scaled = true;
+    }
+    if (fraction >= 1.0) {
+        if (!scaled) {
+            SetScale(_scaleTargetX, _scaleTargetY);
+            scaled = true;
+        }
+        _scaling = false;
+        if (_scaleListener) {
+            _scaleListener->Cue(this, kCueScaleEnded, 0);
+        }
+    }
+    return scaled;
+}
 
 void CastMember::HandleCycle() {}
 
@@ -1009,7 +1191,7 @@ int CastMember::GetPrevY() {
 void CastMember::MoveEnded() {
     if (_cueListener && _moveCue) {
         _moveCue = false;
-        _cueListener->Cue(this, 1, 0);
+        _cueListener->Cue(this, kCueMoveEnded, 0);
     }
 }
 
@@ -1041,6 +1223,7 @@ bool CastMember::IsMoving() {
 }
 
 void CastMember::Animate(unsigned time) {
+    const unsigned previousTime = _curTime;
     _curTime = time;
     _dirtyAreaTaken = false;
     const bool velocityPaused = _cast && _cast->VelocityPaused();
@@ -1049,6 +1232,9 @@ void CastMember::Animate(unsigned time) {
     }
     if (_cycling) {
         HandleCycle();
+    }
+    if (velocityPaused) {
+        HoldFlight(previousTime);
     }
     if (_timeCueDuration > 0 && _cueListener) {
         DoTimeCue();
@@ -1063,7 +1249,14 @@ void CastMember::Animate(unsigned time) {
     HandleScaleAndRotate();
 }
 
-void CastMember::DoTimeCue() {}
+void CastMember::DoTimeCue() {
+    if (!_cueListener || _timeCueDuration <= 0 ||
+        !StepDue(_timeCueStart, _timeCueDuration, _curTime)) {
+        return;
+    }
+    _timeCueDuration = 0;
+    _cueListener->Cue(this, kCueTime, 0);
+}
 
 void CastMember::SetBlinkRate(int ms) {
     _visibleTime = _hiddenTime = ms;
@@ -1113,7 +1306,17 @@ void CastMember::StopBlinking() {
     _blinksWanted = 0;
 }
 
-void CastMember::DoScript() {}
+void CastMember::DoScript() {
+    if (!_cast || _stateDelay <= 0 || !StepDue(_stateStart, _stateDelay, _curTime)) {
+        return;
+    }
+    _stateDelay = 0;
+    _stateLock = false;
+    _prevState = _state;
+    _state = _nextState;
+    _nextState = -1;
+    DoState(_state);
+}
 
 void CastMember::DoState(int /*state*/) {}
 
@@ -1179,7 +1382,36 @@ void CastMember::UseTransparentBackground() {
     _transparentBackground = true;
 }
 
-void CastMember::DoAlpha() {}
+void CastMember::DoAlpha() {
+    if (!Fading()) {
+        return;
+    }
+    const int before = _alpha;
+    const long long elapsed = ElapsedSince(_fadeStart, _curTime);
+    float fraction = 1.0f;
+    if (_fadeDuration > 0) {
+        fraction = std::min(static_cast<float>(elapsed) / static_cast<float>(_fadeDuration), 1.0f);
+    }
+    const int amount =
+        static_cast<int>(static_cast<float>(std::abs(_fadeOrigin - _fadeTarget)) * fraction);
+    // The alpha heads for the target, so that a fade asked in the wrong direction still ends.
+    int alpha = _fadeTarget >= _fadeOrigin ? _fadeOrigin + amount : _fadeOrigin - amount;
+    alpha = LimitAlpha(alpha);
+    if (alpha != before) {
+        SetAlpha(alpha);
+    }
+    if (alpha != _fadeTarget) {
+        return;
+    }
+    _fadingIn = _fadingOut = false;
+    if (_hideWhenFaded) {
+        Hide();
+        _hideWhenFaded = false;
+    }
+    if (_fadeListener) {
+        _fadeListener->Cue(this, kCueFadeEnded, 0);
+    }
+}
 
 void CastMember::OnAlpha(int /*alpha*/) {}
 
@@ -1195,26 +1427,28 @@ int CastMember::GetAlpha() {
     return _alpha;
 }
 
-void CastMember::FadeIn(int target, unsigned ms, CueListener* listener) {
-    if (!_visible) {
-        return;
-    }
+void CastMember::StartFade(int target, unsigned ms, CueListener* listener, bool fadeIn) {
     _fadeOrigin = _alpha;
     _fadeStart = _curTime;
     _fadeDuration = ms == 0 ? 1 : ms;
     _fadeTarget = LimitAlpha(target);
     _fadeListener = listener;
-    _fadingIn = true;
-    _fadingOut = false;
+    // A new fade replaces a FadeHide in progress, which must then no longer hide the member.
+    _hideWhenFaded = false;
+    _fadingIn = fadeIn;
+    _fadingOut = !fadeIn;
+}
+
+void CastMember::FadeIn(int target, unsigned ms, CueListener* listener) {
+    if (_visible) {
+        StartFade(target, ms, listener, true);
+    }
 }
 
 void CastMember::FadeOut(int target, unsigned ms, CueListener* listener) {
-    if (!_visible) {
-        return;
+    if (_visible) {
+        StartFade(target, ms, listener, false);
     }
-    FadeIn(target, ms, listener);
-    _fadingIn = false;
-    _fadingOut = true;
 }
 
 bool CastMember::Fading() {
@@ -1245,8 +1479,8 @@ void CastMember::FadeHide(unsigned ms, CueListener* listener) {
     if (!_visible) {
         return;
     }
-    _hideWhenFaded = true;
     FadeIn(0, ms, listener);
+    _hideWhenFaded = true;
     _fadingIn = false;
     _fadingOut = true;
 }
@@ -1260,7 +1494,8 @@ void CastMember::SetDropShadow(int dx, int dy, Color color, int alpha) {
     _shadowDy = dy;
     _shadowColor = color;
     _shadowAlpha = alpha;
-    if (_scaleX != 1.0f || _scaleY != 1.0f) {
+    // A scaled or rotated copy carries its own shadow, which must be rebuilt.
+    if (!ScaleIsFullSize()) {
         SetScale(_scaleX, _scaleY);
     }
     Repaint();
@@ -1298,8 +1533,12 @@ float CastMember::GetScaleY() {
 void CastMember::SetScale(float sx, float sy) {
     _pictureChanged = false;
     SetDirtyRect();
-    _scaleX = std::clamp(sx, 0.1f, 10.0f);
-    _scaleY = sy == 0.0f ? _scaleX : std::clamp(sy, 0.1f, 10.0f);
+    if (!std::isfinite(sx) || !std::isfinite(sy)) {
+        DebugSet("framework/src/CastMember", __LINE__);
+        DebugVar(-1, "SetScale: a scale that is no number is taken as 1");
+    }
+    _scaleX = LimitScale(sx);
+    _scaleY = sy == 0.0f ? _scaleX : LimitScale(sy);
     if (_scaledSurface) {
         SDL_FreeSurface(_scaledSurface);
         _scaledSurface = nullptr;
@@ -1313,6 +1552,10 @@ void CastMember::SetScale(float sx, float sy) {
     }
     Repaint();
     OnScale();
+}
+
+float CastMember::LimitScale(float scale) {
+    return std::isfinite(scale) ? std::clamp(scale, 0.1f, 10.0f) : 1.0f;
 }
 
 void CastMember::SetUnscaled() {
@@ -1374,6 +1617,11 @@ void CastMember::ScaleTo(float sx, int ms, CueListener* listener, TimeTransform 
 
 void CastMember::ScaleTo(float sx, int ms, CueListener* listener, double* table,
                          float transformScale, int tail, float sy) {
+    if (!table) {
+        ReportMissingTable("ScaleTo", __LINE__);
+        ScaleTo(sx, ms, listener, TransformLinear, transformScale, sy);
+        return;
+    }
     ScaleTo(sx, ms, listener, TransformCustomTable, transformScale, sy);
     _scaleTailIndex = tail;
     _scaleTable = table;
@@ -1404,6 +1652,11 @@ void CastMember::RotateTo(float angle, int ms, CueListener* listener, TimeTransf
 
 void CastMember::RotateTo(float angle, int ms, CueListener* listener, double* table,
                           float transformScale, int tail) {
+    if (!table) {
+        ReportMissingTable("RotateTo", __LINE__);
+        RotateTo(angle, ms, listener, TransformLinear, transformScale);
+        return;
+    }
     RotateTo(angle, ms, listener, TransformCustomTable, transformScale);
     _rotateTailIndex = tail;
     _rotateTable = table;
@@ -1519,6 +1772,10 @@ void CastMember::AdjustPauseTimes(unsigned ms) {
     }
     if (_moving) {
         _moveToStartTime += ms;
+        // A flight is shifted too, so that it goes on from where it stood.
+        if (InFlight()) {
+            _velocityStartTime += ms;
+        }
     }
 }
 
@@ -1536,6 +1793,11 @@ void CastMember::SetNumber(int number) {
 
 bool CastMember::ShowDropShadow() {
     return (_shadowDx != 0 || _shadowDy != 0) && Application::DropShadowsAllowed();
+}
+
+void CastMember::ReportMissingTable(const char* operation, int line) {
+    DebugSet("framework/src/CastMember", line);
+    DebugVar(-1, "%s: no easing table given, easing linearly", operation);
 }
 
 void CastMember::SetSystemGravity(int gravity) {

@@ -270,9 +270,24 @@ public:
 protected:
     // The built-in table and tail index of an easing kind; no table for the formula kinds.
     static void TableForTransform(TimeTransform transform, double** table, int* tail);
+    // A scale as SetScale stores it: limited to 0.1 ... 10, and 1 for a value that is no number.
+    static float LimitScale(float scale);
     void HandleVelocityStep();
     void HandleChaseStep();
     void HandleTimedMoveStep();
+    // True when the motion in progress is ballistic: started by SetVelocity, or a velocity set.
+    bool InFlight();
+    // Keeps the flight where it stands while the cast holds velocity motion.
+    void HoldFlight(unsigned previousTime);
+    void StartFade(int target, unsigned ms, CueListener* listener, bool fadeIn);
+    // The part of a timed effect that has run, 0 ... 1; an effect without duration is complete.
+    double EffectFraction(unsigned start, int duration);
+    // One step of each rotation kind and of a timed scale; true when the picture must change.
+    bool StepContinuousRotation();
+    bool StepTimedRotation();
+    bool StepTimedScale();
+    // Logs a missing custom easing table; the caller falls back to linear easing.
+    void ReportMissingTable(const char* operation, int line);
 
     bool _dirty = true;
     bool _visible = false;
@@ -342,6 +357,8 @@ protected:
     int _moveFrames = 0;
     bool _done = false;
     float _followStep = 0;
+    // Set by SetVelocity: the member flies under gravity even while both velocities are 0.
+    bool _flying = false;
 
     // Effects, states and cues.
     unsigned _fadeStart = 0;
