@@ -14,6 +14,7 @@
 #include "Application.h"
 #include "AtomicFileWriter.h"
 #include "StringUtils.h"
+#include "SurfaceLock.h"
 
 namespace {
 
@@ -38,25 +39,6 @@ struct VideoLock {
     ~VideoLock() { SDL_mutexV(video_mutex.mutex); }
     VideoLock(const VideoLock&) = delete;
     VideoLock& operator=(const VideoLock&) = delete;
-};
-
-// Locks a surface for direct pixel access when SDL requires it, for one scope.
-class SurfaceLock {
-public:
-    explicit SurfaceLock(SDL_Surface* surface) : _surface(surface) {
-        _locked = _surface && SDL_MUSTLOCK(_surface) && SDL_LockSurface(_surface) == 0;
-    }
-    ~SurfaceLock() {
-        if (_locked) {
-            SDL_UnlockSurface(_surface);
-        }
-    }
-    SurfaceLock(const SurfaceLock&) = delete;
-    SurfaceLock& operator=(const SurfaceLock&) = delete;
-
-private:
-    SDL_Surface* _surface;
-    bool _locked;
 };
 
 struct FileCloser {

@@ -8,29 +8,11 @@
 #include "Application.h"
 #include "Canvas.h"
 #include "Font.h"
+#include "SurfaceLock.h"
 
 namespace {
 
 const char* const kSource = "framework/src/TextSurface";
-
-// Locks a surface for direct pixel access when SDL requires it, for one scope.
-class SurfaceLock {
-public:
-    explicit SurfaceLock(SDL_Surface* surface) : _surface(surface) {
-        _locked = _surface && SDL_MUSTLOCK(_surface) && SDL_LockSurface(_surface) == 0;
-    }
-    ~SurfaceLock() {
-        if (_locked) {
-            SDL_UnlockSurface(_surface);
-        }
-    }
-    SurfaceLock(const SurfaceLock&) = delete;
-    SurfaceLock& operator=(const SurfaceLock&) = delete;
-
-private:
-    SDL_Surface* _surface;
-    bool _locked;
-};
 
 Uint32* Row32(SDL_Surface* surface, int y) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
