@@ -5,8 +5,10 @@
 
 #include "Cast.h"
 #include "CastMember.h"
+#include "ConfigFileGame.h"
 #include "CueListener.h"
 #include "Event.h"
+#include "Framework.h"
 #include "GameTime.h"
 #include "MouseMoveListener.h"
 #include "ScreenTransition.h"
@@ -818,49 +820,76 @@ void AnimationManager::PauseMode(bool on, bool pauseButton) {
 }
 
 // ---- Services of the application object ----
-// The application object is not wired to the manager yet: these answer as a windowed,
-// high-detail, 32-bit game of the screen's size would.
+// Without one (a manager built on its own), these answer as a windowed, high-detail, 32-bit game
+// of the screen's size would.
 
-// The cast's frame-rate display follows the framework's "fps" setting and font.
-void AnimationManager::ShowFrameRate() {}
-
-int AnimationManager::FrameworkAverageFps() {
-    return 0;
+// The cast's frame-rate display follows the framework's switch and font.
+void AnimationManager::ShowFrameRate() {
+    if (_framework && _currentCast) {
+        _currentCast->ShowFPS(_framework->ShowFPS(), _framework->GetFPSFont());
+    }
 }
 
-void AnimationManager::FrameworkSetFps(int /*fps*/) {}
+int AnimationManager::FrameworkAverageFps() {
+    return _framework ? _framework->GetMovingAverageFPS() : 0;
+}
+
+void AnimationManager::FrameworkSetFps(int fps) {
+    if (_framework) {
+        _framework->SetFPS(fps);
+    }
+}
 
 bool AnimationManager::FrameworkAllowsDoubleBuffering() {
-    return true;
+    return _framework ? _framework->AllowDoubleBufferMode() : true;
 }
 
 bool AnimationManager::FrameworkHighDetail() {
-    return true;
+    return _framework ? _framework->GetHighDetail() : true;
 }
 
 int AnimationManager::AppWidth() {
+    if (_framework) {
+        return _framework->GetAppWidth();
+    }
     return _dimension ? _dimension->w : GetW();
 }
 
 int AnimationManager::AppHeight() {
+    if (_framework) {
+        return _framework->GetAppHeight();
+    }
     return _dimension ? _dimension->h : GetH();
 }
 
 int AnimationManager::AppBitsPerPixel() {
-    return 32;
+    return _framework ? _framework->GetAppBytesPerPixel() : 32;
 }
 
 SDL_PixelFormat* AnimationManager::FrameworkSWPixelFormat() {
+    // The framework answers for its own manager only.
+    if (_framework && _framework->GetAnimationManager() == this) {
+        return _framework->GetSWPixelFormat();
+    }
     SDL_Surface* screen = GetSurface();
     return screen ? screen->format : nullptr;
 }
 
-void AnimationManager::FrameworkIconifyWindow() {}
+void AnimationManager::FrameworkIconifyWindow() {
+    if (_framework) {
+        _framework->IconifyWindow();
+    }
+}
 
-void AnimationManager::FrameworkShowCursor() {}
+void AnimationManager::FrameworkShowCursor() {
+    if (_framework) {
+        _framework->ShowCursor();
+    }
+}
 
 int AnimationManager::FrameworkTestSlow() {
-    return 0;
+    ConfigFileGame* settings = _framework ? _framework->GetGameConfig() : nullptr;
+    return settings ? settings->_testSlow : 0;
 }
 
 // ---- The script, its tracker and the mixer channels ----

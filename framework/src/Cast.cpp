@@ -6,6 +6,9 @@
 #include "AnimationManager.h"
 #include "Canvas.h"
 #include "CastMember.h"
+#include "Framework.h"
+#include "Image.h"
+#include "ImageResources.h"
 #include "InputCatcher.h"
 #include "Receiver.h"
 #include "ScreenTransition.h"
@@ -21,19 +24,24 @@ constexpr Uint32 kFpsWindow = 500;
 // The position handed to a member whose gesture is cancelled.
 constexpr int kCancelledPosition = 10000;
 
-// The application settings the cast follows; a 32-bit, high-detail game with input focus
-// until the application object reports otherwise.
+// The application settings the cast follows; without an application object, a 32-bit,
+// high-detail game with input focus.
 int AppBytesPerPixel() {
-    return 32;
+    Framework* app = Framework::GetApp();
+    return app ? app->GetAppBytesPerPixel() : 32;
 }
 
 bool HighDetail() {
-    return true;
+    Framework* app = Framework::GetApp();
+    return app ? app->GetHighDetail() : true;
 }
 
 bool HasInputFocus() {
-    return true;
+    Framework* app = Framework::GetApp();
+    return app ? app->HasInputFocus() : true;
 }
+
+const char* const kBackgroundPrefix = "CastBackground-";
 
 // True when the two rectangles share at least one pixel.
 bool Overlaps(const Rectangle& a, const Rectangle& b) {
@@ -52,9 +60,20 @@ Cast::~Cast() {
     EndAnimationCycle();
     _fadeCanvas = nullptr;
     DestroyCastMembers();
+    ReleaseBackground();
     if (_zoomedBackground) {
         SDL_FreeSurface(_zoomedBackground);
     }
+}
+
+void Cast::ReleaseBackground() {
+    ImageResources::Unlock(_backgroundName);
+    _backgroundName.clear();
+    if (_backgroundOwned) {
+        delete _background;
+    }
+    _background = nullptr;
+    _backgroundOwned = false;
 }
 
 // ---- Membership ----
@@ -246,6 +265,7 @@ bool Cast::TransitionRunning() {
 
 void Cast::SetBackground(Image* background) {
     const bool hadBackground = _background != nullptr;
+    ReleaseBackground();
     _background = background;
     if (hadBackground || background) {
         RepaintAll();
@@ -253,16 +273,24 @@ void Cast::SetBackground(Image* background) {
 }
 
 void Cast::SetBackground(const std::string& name) {
-    _backgroundName = name;
+    ReleaseBackground();
+    ImageResource* sheet = name.empty() ? nullptr : ImageResources::Get(name);
+    if (sheet) {
+        // The lock keeps a purge from freeing the sheet while the cast shows it.
+        _backgroundName = name;
+        ImageResources::Lock(name);
+        _background = new Image(sheet, 0, 0, false);
+        _background->SetName(kBackgroundPrefix + name);
+        _backgroundOwned = true;
+    }
     RepaintAll();
 }
 
 void Cast::DeleteBackground() {
-    _backgroundName.clear();
     if (_background) {
         RepaintAll();
-        _background = nullptr;
     }
+    ReleaseBackground();
 }
 
 void Cast::SetBackgroundOffset(int offset, Color color) {
@@ -275,7 +303,13 @@ void Cast::ZoomBackground(float zoom, int x, int y) {
         SDL_FreeSurface(_zoomedBackground);
         _zoomedBackground = nullptr;
     }
-    if (zoom != 1.0f) {
+    if (zoom != 1.0f && _background && _background->GetCanvas()) {
+        if (zoom > 0.0f) {
+            _zoomedBackground = _background->GetCanvas()->SuperZoomSurface(0.0f, zoom, zoom, true);
+        } else {
+            DebugSet("framework/src/Cast", __LINE__);
+            DebugVar(-1, "ZoomBackground ignores the zoom %f", zoom);
+        }
         _zoomedX = x;
         _zoomedY = y;
     }
@@ -715,9 +749,11 @@ void Cast::PaintBackground(Canvas* canvas, Rectangle* rect) {
         Rectangle destination(0, 0, canvas->GetW(), canvas->GetH());
         Rectangle source(_zoomedX, _zoomedY, canvas->GetW(), canvas->GetH());
         canvas->Blit(&destination, _zoomedBackground, &source);
-    } else if (_backgroundOffset > 0) {
-        // The picture itself is drawn at (0, offset) by the image class.
-        canvas->FillRect(*rect, _backgroundColor);
+    } else {
+        if (_backgroundOffset > 0) {
+            canvas->FillRect(*rect, _backgroundColor);
+        }
+        _background->Blit(canvas, 0, _backgroundOffset);
     }
     canvas->SetClipRect(savedClip);
 }

@@ -128,6 +128,8 @@ public:
     bool KeyUp(SDLKey key, SDLMod mod, unsigned short unicode, bool alphaNumeric);
 
 private:
+    // Drops the background, unlocking its sheet and deleting it when the cast built it.
+    void ReleaseBackground();
     static bool ListContains(const std::vector<CastMember*>& list, CastMember* member);
     static bool ReceiverListContains(const std::vector<Receiver*>& list, Receiver* receiver);
     void RepaintAll();
@@ -154,6 +156,9 @@ private:
     std::vector<Receiver*> _restricted;
     AnimationManager* _manager;
     Image* _background = nullptr;
+    // The background was built by the cast from a named cached sheet (SetBackground (name)); one
+    // handed over by pointer belongs to the caller.
+    bool _backgroundOwned = false;
     SDL_Surface* _zoomedBackground = nullptr;
     int _zoomedX = 0;
     int _zoomedY = 0;

@@ -3,9 +3,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include <set>
 
 #include "AtomicFileWriter.h"
+#include "Canvas.h"
 #include "File.h"
+#include "Font.h"
+#include "Framework.h"
+#include "Image.h"
+#include "ImageResource.h"
+#include "Sound.h"
 #include "StringUtils.h"
 #include "TextFileUnicode.h"
 
@@ -13,6 +22,7 @@ ConfigFile* ConfigFile::_globalCfg = nullptr;
 ConfigFile* ConfigFile::_stringsCfg = nullptr;
 bool ConfigFile::_fastFailure = false;
 bool ConfigFile::_encryption = true;
+std::map<std::string, Font*> ConfigFile::_registeredFonts;
 
 namespace {
 
@@ -66,22 +76,6 @@ std::string FormatFixed(double value) {
     std::string text(length > 0 ? length : 0, '\0');
     std::snprintf(text.data(), text.size() + 1, "%f", value);
     return text;
-}
-
-// The C library generator scaled to a range, the same way as the application object's
-// RandInt and RandFloat, so one srand seeds both.
-int RandomInt(int a, int b) {
-    const long long low = std::min(a, b);
-    const long long high = std::max(a, b);
-    const double fraction = std::rand() / 2147483648.0;
-    const long long value = low + static_cast<long long>((high - low + 1) * fraction);
-    return static_cast<int>(std::min(value, high));
-}
-
-double RandomFloat(double a, double b) {
-    const double low = std::min(a, b);
-    const double high = std::max(a, b);
-    return low + (high - low + 0.000001) * (std::rand() / 2147483648.0);
 }
 
 // The bytes of a text file: a UTF-8 byte-order mark first unless the kind is plain or there is
@@ -167,6 +161,7 @@ ConfigFile::ConfigFile(const std::string& fileName, bool pauseAfterSounds, bool 
     : ConfigFile(fileName, nullptr, pauseAfterSounds, plain, encryptedRequired, silent) {}
 
 ConfigFile::~ConfigFile() {
+    ReleaseSounds();
     Flush();
     if (_globalCfg == this) {
         _globalCfg = nullptr;
@@ -175,8 +170,6 @@ ConfigFile::~ConfigFile() {
         _stringsCfg = nullptr;
     }
 }
-
-void ConfigFile::HandleSounds(bool) {}
 
 bool ConfigFile::ValueExists(const std::string& section, const std::string& key) {
     return _entries.count(CombinedKey(section, key)) != 0;
@@ -409,9 +402,10 @@ MultiType ConfigFile::RandomNumber(const std::string& text) {
                             close == std::string::npos ? std::string::npos : close - split - 1);
     }
     if (text.find('.') != std::string::npos) {
-        return MultiType(RandomFloat(std::atof(lower.c_str()), std::atof(upper.c_str())));
+        return MultiType(Framework::RandFloat(std::atof(lower.c_str()), std::atof(upper.c_str())));
     }
-    return MultiType(static_cast<double>(RandomInt(_wtoi(lower.c_str()), _wtoi(upper.c_str()))));
+    return MultiType(
+        static_cast<double>(Framework::RandInt(_wtoi(lower.c_str()), _wtoi(upper.c_str()))));
 }
 
 MultiType ConfigFile::Value(const std::string& section, const std::string& key,
@@ -689,5 +683,237 @@ bool ConfigFile::Encrypt(const std::string& source, const std::string& destinati
         logger.DebugVar(-1, "Encrypt failed - %s", error.c_str());
         return false;
     }
+    return true;
+}
+
+// ---- Config-defined resources ----
+
+namespace {
+
+const char* const kSoundsSection = "sounds";
+const char* const kDelayPrefix = "DELAY_";
+const char* const kGroupPrefix = "GROUP_";
+
+bool CanOpen(const std::string& path) {
+    File file(path);
+    return file.OpenR();
+}
+
+// Removes the prefix from name when it starts with it.
+bool StripPrefix(std::string& name, const char* prefix) {
+    if (!name.starts_with(prefix)) {
+        return false;
+    }
+    name.erase(0, std::strlen(prefix));
+    return true;
+}
+
+}  // namespace
+
+// A file read by a loading thread gives the main thread a turn after each resource it makes.
+void ConfigFile::PauseIfLoading() const {
+    if (_pauseAfterSounds) {
+        SDL_Delay(1);
+    }
+}
+
+void ConfigFile::HandleSounds(bool pause) {
+    // Called again, the file must not leave its earlier table registered behind it.
+    if (!_soundTable.empty()) {
+        Sound::UnRegisterSounds(_soundTable);
+    }
+    for (const auto& [combined, entry] : _entries) {
+        if (entry.section != kSoundsSection) {
+            continue;
+        }
+        std::string name = entry.key;
+        const std::string path = entry.value;
+        if (StripPrefix(name, kGroupPrefix)) {
+            PrepareSoundGroup(name, path, pause);
+            continue;
+        }
+        const bool delayed = StripPrefix(name, kDelayPrefix);
+        if (!PrepareSound(name, path, delayed, pause)) {
+            DebugSet(kSourceFile, __LINE__);
+            DebugVar(-1, "Missing Sound file %s", path.c_str());
+        }
+    }
+    if (!_soundTable.empty()) {
+        Sound::RegisterSounds(_soundTable);
+    }
+}
+
+// Makes the sound when its file can be opened and enters it in the table; null otherwise.
+Sound* ConfigFile::PrepareSound(const std::string& name, const std::string& path, bool delayed,
+                                bool pause) {
+    if (!CanOpen(path)) {
+        return nullptr;
+    }
+    Sound* sound = Sound::LoadSound(path, delayed);
+    _ownedSounds.push_back(sound);
+    _soundTable[name] = sound;
+    DebugVar(1, "Prepared Sound: %s", name.c_str());
+    if (sound->IsValid() && pause) {
+        SDL_Delay(1);
+    }
+    return sound;
+}
+
+void ConfigFile::PrepareSoundGroup(const std::string& name, const std::string& path, bool pause) {
+    bool anyFound = false;
+    for (int variant = 1; variant <= Sound::kMaxVariants; ++variant) {
+        const std::string file = path + std::to_string(variant) + ".ogg";
+        anyFound = PrepareSound(name + std::to_string(variant), file, true, pause) || anyFound;
+    }
+    if (!anyFound) {
+        DebugSet(kSourceFile, __LINE__);
+        DebugVar(-1, "Missing 'Group' Sound file(s) %s", path.c_str());
+    }
+}
+
+void ConfigFile::ReleaseSounds() {
+    if (!_soundTable.empty()) {
+        Sound::UnRegisterSounds(_soundTable);
+        _soundTable.clear();
+    }
+    for (Sound* sound : _ownedSounds) {
+        delete sound;
+    }
+    _ownedSounds.clear();
+}
+
+ImageResource* ConfigFile::NewImageResource(const std::string& section, const std::string& key) {
+    const std::string value = Find(section, key);
+    if (value == kDoesNotExist) {
+        return nullptr;
+    }
+    std::vector<std::string> items;
+    StringUtils::SplitString(value, ",", items);
+    if (items.empty()) {
+        DebugSet(kSourceFile, __LINE__);
+        DebugVar(-1, "numTokens > 0 - no image file in %s/%s", section.c_str(), key.c_str());
+        return nullptr;
+    }
+    const int columns = items.size() > 1 ? _wtoi(items[1].c_str()) : 1;
+    const int rows = items.size() > 2 ? _wtoi(items[2].c_str()) : 1;
+    if (columns < 1 || rows < 1) {
+        DebugSet(kSourceFile, __LINE__);
+        DebugVar(-1, "%s - %s/%s = %s", columns < 1 ? "cols >= 1" : "rows >= 1", section.c_str(),
+                 key.c_str(), value.c_str());
+        return nullptr;
+    }
+    const auto words = std::next(items.begin());
+    const bool perPixel = std::find(words, items.end(), "perpixel") != items.end();
+    const bool transparent = std::find(words, items.end(), "opaque") == items.end();
+    auto* sheet = new ImageResource(items[0], columns, rows, perPixel ? PER_PIXEL_FORMAT : nullptr,
+                                    transparent);
+    if (!sheet->IsValid()) {
+        delete sheet;
+        DebugSet(kSourceFile, __LINE__);
+        DebugVar(-1, "ir->_valid - cannot load %s for %s/%s", items[0].c_str(), section.c_str(),
+                 key.c_str());
+        return nullptr;
+    }
+    return sheet;
+}
+
+Image* ConfigFile::NewImage(const std::string& section, const std::string& key, bool perPixel,
+                            int columns, int rows) {
+    const std::string file = Value(section, key, std::string());
+    if (file.empty()) {
+        return nullptr;
+    }
+    PauseIfLoading();
+    SDL_PixelFormat* format = perPixel ? PER_PIXEL_FORMAT : nullptr;
+    if (columns < 2) {
+        auto* image = new Image(file, format);
+        if (image->GetCanvas()) {
+            return image;
+        }
+        // The image has reported the file it could not load.
+        delete image;
+        return nullptr;
+    }
+    auto* sheet = new ImageResource(file, columns, rows, format, true);
+    if (!sheet->IsValid()) {
+        delete sheet;
+        DebugSet(kSourceFile, __LINE__);
+        DebugVar(-1, "NewImage cannot load %s (%d x %d frames) for %s/%s", file.c_str(), columns,
+                 rows, section.c_str(), key.c_str());
+        return nullptr;
+    }
+    return new Image(sheet, 0, 0, true);
+}
+
+Font* ConfigFile::GetFont(const std::string& section) {
+    if (Font* registered = RegisteredFont(section)) {
+        return registered;
+    }
+    return NewFont(section, "font", "fontsize", "fontstyle");
+}
+
+Font* ConfigFile::NewFont(const std::string& section, const std::string& fontKey,
+                          const std::string& sizeKey, const std::string& styleKey) {
+    const std::string file = Value(section, fontKey, std::string());
+    const int size = static_cast<int>(static_cast<double>(Value(section, sizeKey, 16.0)));
+    const int style = static_cast<int>(static_cast<double>(Value(section, styleKey, 0.0)));
+    if (file.empty()) {
+        return nullptr;
+    }
+    if (size < 1) {
+        DebugSet(kSourceFile, __LINE__);
+        DebugVar(-1, "Font size %d below 1 for %s in section %s", size, file.c_str(),
+                 section.c_str());
+        return nullptr;
+    }
+    PauseIfLoading();
+    auto* font = new Font(file, size, style);
+    if (!font->IsOpen()) {
+        // The font has reported the file it could not open; a closed font cannot measure.
+        delete font;
+        return nullptr;
+    }
+    return font;
+}
+
+Font* ConfigFile::RegisteredFont(const std::string& section) {
+    const std::string name = Value(section, "RegisteredFont", std::string());
+    return name.empty() ? nullptr : GetRegisteredFont(name);
+}
+
+void ConfigFile::RegisterFont(Font* font, const std::string& name) {
+    if (font) {
+        _registeredFonts[name] = font;
+    }
+}
+
+Font* ConfigFile::GetRegisteredFont(const std::string& name) {
+    const auto found = _registeredFonts.find(name);
+    return found == _registeredFonts.end() ? nullptr : found->second;
+}
+
+void ConfigFile::RemoveRegisteredFont(const std::string& name) {
+    _registeredFonts.erase(name);
+}
+
+void ConfigFile::DestroyRegisteredFonts() {
+    // One font may be registered under several names: delete each only once.
+    std::set<Font*> fonts;
+    for (const auto& [name, font] : _registeredFonts) {
+        fonts.insert(font);
+    }
+    _registeredFonts.clear();
+    for (Font* font : fonts) {
+        delete font;
+    }
+}
+
+bool ConfigFile::SafeFontDelete(Font* font) {
+    for (const auto& [name, registered] : _registeredFonts) {
+        if (registered == font) {
+            return false;
+        }
+    }
+    delete font;
     return true;
 }

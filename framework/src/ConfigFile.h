@@ -11,6 +11,10 @@
 #include "MultiType.h"
 
 class ConfigFile;
+class Font;
+class Image;
+class ImageResource;
+class Sound;
 class TextFileUnicode;
 
 // Base of objects that load themselves from one section of a configuration file.
@@ -56,9 +60,30 @@ public:
 
     // Writes the file back when it was changed.
     ~ConfigFile() override;
-    // Loads the sounds of the "sounds" section once the file has been read. The audio layer
-    // hooks in here; until it does, the section is kept as ordinary entries.
+    // Loads the sounds of the "sounds" section once the file has been read and registers them
+    // by name for as long as this file lives. "DELAY_name" loads on first use; "GROUP_name" is
+    // the path prefix of the variants name1 ... name20 (path + number + ".ogg"). pause yields
+    // 1 ms after each loaded sound, giving other threads a turn while a loading thread works.
     virtual void HandleSounds(bool pause);
+    // A new frame sheet from "file[,columns[,rows]][,perpixel][,opaque]"; the caller owns it.
+    // Null when the key is missing anywhere; null (reported) for an entry without file, with
+    // columns or rows below 1, or whose picture does not load.
+    virtual ImageResource* NewImageResource(const std::string& section, const std::string& key);
+    // A new image of the file the key names, framed columns x rows when columns >= 2; the
+    // caller owns it. Null when the key is missing or empty.
+    virtual Image* NewImage(const std::string& section, const std::string& key,
+                            bool perPixel = false, int columns = 1, int rows = 1);
+    // The registered font the section names with "RegisteredFont" (still owned by the
+    // registry), else a new font from its "font", "fontsize" and "fontstyle" keys. Release the
+    // result with SafeFontDelete.
+    virtual Font* GetFont(const std::string& section);
+    // A new font from the file, size (default 16) and style (default 0) keys of the section;
+    // the caller owns it. Null when the file value is missing or empty.
+    virtual Font* NewFont(const std::string& section, const std::string& fontKey = "font",
+                          const std::string& sizeKey = "fontsize",
+                          const std::string& styleKey = "fontstyle");
+    // The registered font named by the section's "RegisteredFont" key, or null.
+    virtual Font* RegisteredFont(const std::string& section);
     // Whether this file's own table holds the key; no fallback, no substitution.
     virtual bool ValueExists(const std::string& section, const std::string& key);
 
@@ -117,6 +142,18 @@ public:
     static ConfigFile* GetGlobalConfig(const std::string& fileName);
     static void DeleteGlobalConfigs();
 
+    // The class-wide registry of named fonts, which owns them. RegisterFont enters or replaces
+    // (the font replaced is not deleted); RemoveRegisteredFont forgets without deleting.
+    static void RegisterFont(Font* font, const std::string& name);
+    static Font* GetRegisteredFont(const std::string& name);
+    static void RemoveRegisteredFont(const std::string& name);
+    static void DestroyRegisteredFonts();
+    // Deletes a font of unknown origin unless it is registered under any name (then false).
+    static bool SafeFontDelete(Font* font);
+
+    // The sounds of this file's "sounds" section by the names they are registered under.
+    const std::map<std::string, Sound*>& GetSoundTable() const { return _soundTable; }
+
     // Class-wide switch of the scrambled form (on at start) for files not marked plain.
     static void TurnEncryption(bool on);
     // The line scrambled with its line index (counted from 0 over every line of the file).
@@ -148,6 +185,11 @@ private:
 
     static std::string CombinedKey(const std::string& section, const std::string& key);
 
+    void PauseIfLoading() const;
+    Sound* PrepareSound(const std::string& name, const std::string& path, bool delayed, bool pause);
+    void PrepareSoundGroup(const std::string& name, const std::string& path, bool pause);
+    void ReleaseSounds();
+
     int _numErrors = 0;
     EntryTable _entries;
     bool _dirty = false;
@@ -158,9 +200,14 @@ private:
     int _encodingKind = 0;
     bool _plain = false;
     ConfigFile* _parent = nullptr;
+    // Name to sound, the table registered with Sound; _ownedSounds holds every sound this file
+    // made, also those a later entry of the same name replaced in the table.
+    std::map<std::string, Sound*> _soundTable;
+    std::vector<Sound*> _ownedSounds;
 
     static ConfigFile* _globalCfg;
     static ConfigFile* _stringsCfg;
     static bool _fastFailure;
     static bool _encryption;
+    static std::map<std::string, Font*> _registeredFonts;
 };

@@ -1,0 +1,66 @@
+#include "ConfigFileSplash.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+const char* const kSourceFile = "framework/src/ConfigFileSplash";
+
+// A finite number that fits an int, optionally surrounded by blanks (an inline comment leaves
+// trailing ones), truncated.
+bool ParseInt(const std::string& text, int& number) {
+    const char* start = text.c_str();
+    char* end = nullptr;
+    const double read = std::trunc(std::strtod(start, &end));
+    const char* rest = end;
+    if (rest == start || !std::isfinite(read) || read < std::numeric_limits<int>::min() ||
+        read > std::numeric_limits<int>::max() ||
+        !std::all_of(rest, start + text.size(), [](char c) { return c == ' ' || c == '\t'; })) {
+        return false;
+    }
+    number = static_cast<int>(read);
+    return true;
+}
+
+}  // namespace
+
+ConfigFileSplash::ConfigFileSplash(const std::string& fileName) : ConfigFile(fileName) {
+    _label = "ConfigFileSplash";
+    const std::string background = "background";
+    _backgroundImg = static_cast<std::string>(Value(background, "img", kNoDefault));
+    _fadeTime = ReadInt(background, "fadetime", kNoDefault);
+    _music = static_cast<std::string>(Value(background, "music", kNoDefault));
+    _noMenu = ReadInt(background, "nomenu", "0") != 0;
+    _defaultFont = static_cast<std::string>(Value(background, "defaultfont", "fonts/arial.ttf"));
+    _cursorsUsePerPixelAlpha = ReadInt(background, "cursorsuseperpixelalpha", "0") != 0;
+    _cursorShadow = ValueAsPoint(background, "cursorshadow", FrPoint(4, 4));
+    _arrowCursor = ReadCursor("arrowcursor");
+    _handCursor = ReadCursor("handcursor");
+    _waitCursor = ReadCursor("waitcursor");
+}
+
+ConfigFileSplash::Cursor ConfigFileSplash::ReadCursor(const std::string& section) {
+    Cursor cursor;
+    cursor._img = static_cast<std::string>(Value(section, "img", kNoDefault));
+    cursor._frames = ReadInt(section, "frames", kNoDefault);
+    cursor._hotspot = ValueAsPoint(section, "hotspot", FrPoint(0, 0));
+    cursor._loopDelay = ReadInt(section, "loopdelay", "32");
+    return cursor;
+}
+
+int ConfigFileSplash::ReadInt(const std::string& section, const std::string& key,
+                              const std::string& defaultValue) {
+    const std::string text = Value(section, key, defaultValue);
+    int number = 0;
+    if (ParseInt(text, number)) {
+        return number;
+    }
+    const int fallback = defaultValue == kNoDefault ? 0 : std::atoi(defaultValue.c_str());
+    DebugSet(kSourceFile, __LINE__);
+    DebugVar(-1, "%s %s/%s=%s is not a valid number - using %d", _label.c_str(), section.c_str(),
+             key.c_str(), text.c_str(), fallback);
+    return fallback;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "Debug.h"
+#include "TestFolders.h"
+
+// The files a game brings, written into the test's work folder, which becomes the current
+// folder: "cfg/fonts.cfg" with DejaVu fonts and one registered font, and an image registry.
+namespace ShellFiles {
+
+inline std::string FontPath(const std::string& file) {
+    return std::string(ARVO_TEST_FONT_DIR) + "/" + file;
+}
+
+// Default font DejaVu Sans at 18, small 11, dialog 15; "titlefont" is DejaVu Sans Bold at 24,
+// bold and italic.
+inline std::string DefaultFontsFile() {
+    return "[font]\nname=" + FontPath("DejaVuSans.ttf") +
+           "\nsize=18\nsmallsize=11\ndialogsize=15\n"
+           "[registeredfonts]\ntitle=titlefont\n"
+           "[titlefont]\nfont=" +
+           FontPath("DejaVuSans-Bold.ttf") + "\nfontsize=24\nfontstyle=3\n";
+}
+
+// Moves into the work folder and writes the game's cfg folder there. False on any failure.
+inline bool WriteGameFolder(const std::string& fontsFile = DefaultFontsFile()) {
+    if (chdir(TestFolders::Work().c_str()) != 0) {
+        return false;
+    }
+    mkdir("cfg", 0755);
+    return TestFolders::WriteFile("cfg/fonts.cfg", fontsFile) &&
+           TestFolders::WriteFile("cfg/images.cfg", "[images]\n") &&
+           TestFolders::WriteFile("cfg/skin.cfg", "[controllabel]\njustify=1\n");
+}
+
+// The per-user settings: the lines go into the "game" section.
+inline bool WriteGameSettings(const std::string& lines) {
+    return TestFolders::WriteFile(TestFolders::Support() + "game.cfg", "[game]\n" + lines);
+}
+
+// The diagnostic log as written so far.
+inline std::string Log() {
+    Debug flusher("LogReader");
+    flusher.DebugFlush();
+    return TestFolders::ReadFile(TestFolders::Support() + "debug.txt");
+}
+
+inline bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace ShellFiles
