@@ -41,6 +41,9 @@ int nowIdx = 0;
 bool doneCrashCheck = false;
 // Once closed, the log stays closed: reopening it would empty the finished log.
 bool logClosed = false;
+// Another copy of the game was running when this one started. Its log and crash marker are
+// left alone: this copy logs into its own file and makes no crash check.
+bool secondCopy = false;
 char debugBuf[Debug::kDebugBufferSize];
 Uint16 unicodeBuffer[Debug::kConversionBufferUnits];
 
@@ -113,7 +116,7 @@ void Debug::Init(const std::string& name) {
         CheckAndSaveDebugFileIfPriorCrash();
     }
     if (!logFile && !logClosed) {
-        logFile = new LogFile(SupportPath("debug.txt"));
+        logFile = new LogFile(SupportPath(secondCopy ? "debug-second-copy.txt" : "debug.txt"));
     }
     _name = name;
     _position.clear();
@@ -435,7 +438,9 @@ void Debug::CloseDebugFile() {
         logFile = nullptr;
         logClosed = true;
     }
-    File::Delete(SupportPath("crash.txt"));
+    if (!secondCopy) {
+        File::Delete(SupportPath("crash.txt"));
+    }
 }
 
 // Runs under the log mutex from the first construction, before the log is created, so that a
@@ -445,6 +450,10 @@ void Debug::CheckAndSaveDebugFileIfPriorCrash() {
         return;
     }
     doneCrashCheck = true;
+    secondCopy = AnotherCopyIsRunning();
+    if (secondCopy) {
+        return;
+    }
     if (FileExists(SupportPath("crash.txt"))) {
         std::string target = "LastCrash.txt";
         if (FileExists(SupportPath("YesSaveCrash.txt"))) {

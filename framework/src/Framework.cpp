@@ -745,6 +745,17 @@ void Framework::ReleaseCursor() {
 
 // ---- Single instance ----
 
+bool AnotherCopyIsRunning() {
+    const std::string marker = GetApplicationSupportFolder() + kMarkerFile;
+    const int fd = open(marker.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);  // also drops the lock when this test took it
+    return held;
+}
+
 // The marker is a file locked with flock for the life of the process. The kernel drops the
 // lock when the process ends, however it ends, so the marker left behind by a crashed run
 // never keeps the game from starting; only a running copy that holds the lock does. The file

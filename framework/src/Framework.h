@@ -235,3 +235,7 @@ std::string GetApplicationSupportFolder();
 
 // Hides the application (iconifies its window) when it runs windowed with a screen.
 void HideApplication();
+
+// True when another running copy of the game holds the single-instance marker "exist.yes" in
+// the application-support folder (see Framework::OkToRun).
+bool AnotherCopyIsRunning();

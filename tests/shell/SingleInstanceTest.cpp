@@ -7,6 +7,7 @@
 #include <csignal>
 #include <string>
 
+#include "Debug.h"
 #include "Framework.h"
 #include "TestFolders.h"
 
@@ -49,6 +50,29 @@ TEST(SingleInstance, ASecondCopyIsRefusedWhileTheFirstRunsAndAllowedAfterIt) {
     const int afterExit = RunSecondCopy("exit");
     ASSERT_TRUE(WIFEXITED(afterExit));
     EXPECT_EQ(WEXITSTATUS(afterExit), 0);
+}
+
+TEST(SingleInstance, ARefusedSecondCopyLeavesTheRunningCopysLogAndCrashMarkerAlone) {
+    ASSERT_TRUE(Framework::OkToRun());
+    Debug running("Running");
+    running.DebugVar(0, "line of the running copy");
+    const std::string support = TestFolders::Support();
+
+    const int refused = RunSecondCopy("exit");
+    ASSERT_TRUE(WIFEXITED(refused));
+    EXPECT_EQ(WEXITSTATUS(refused), kRefused);
+
+    EXPECT_NE(TestFolders::ReadFile(support + "debug.txt").find("line of the running copy"),
+              std::string::npos);
+    EXPECT_FALSE(TestFolders::Exists(support + "LastCrash.txt"));
+    EXPECT_TRUE(TestFolders::Exists(support + "debug-second-copy.txt"));
+    running.DebugVar(0, "still logging");
+    EXPECT_NE(TestFolders::ReadFile(support + "debug.txt").find("still logging"),
+              std::string::npos);
+    EXPECT_EQ(TestFolders::ReadFile(support + "crash.txt"), "1")
+        << "the running copy stays protected by its crash marker";
+    Framework::ExitChecks();
+    EXPECT_FALSE(TestFolders::Exists(support + "crash.txt"));
 }
 
 TEST(SingleInstance, TheMarkerLeftByACrashedCopyDoesNotLockTheGameOut) {
