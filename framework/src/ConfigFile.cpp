@@ -1,9 +1,11 @@
 #include "ConfigFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include <set>
 
@@ -915,5 +917,19 @@ bool ConfigFile::SafeFontDelete(Font* font) {
         }
     }
     delete font;
+    return true;
+}
+
+bool ConfigFile::ParseWholeNumber(const std::string& text, int& number) {
+    const char* start = text.c_str();
+    char* end = nullptr;
+    const double read = std::trunc(std::strtod(start, &end));
+    if (end == start || !std::isfinite(read) || read < std::numeric_limits<int>::min() ||
+        read > std::numeric_limits<int>::max() ||
+        !std::all_of(static_cast<const char*>(end), start + text.size(),
+                     [](char c) { return c == ' ' || c == '\t'; })) {
+        return false;
+    }
+    number = static_cast<int>(read);
     return true;
 }

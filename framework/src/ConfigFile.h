@@ -165,6 +165,12 @@ public:
     static bool Encrypt(const std::string& source, const std::string& destination);
 
 protected:
+    // A finite number that fits an int, optionally followed by blanks (an inline comment
+    // leaves them), truncated toward zero; false for anything else.
+    static bool ParseWholeNumber(const std::string& text, int& number);
+    // The kind files are written with (1 plain 8-bit, 4 UTF-8 with mark).
+    void SetEncodingKind(int kind) { _encodingKind = kind; }
+
     // Names the file in messages; derived classes put their class name here.
     std::string _label = "Config File";
 

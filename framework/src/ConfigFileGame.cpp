@@ -31,6 +31,8 @@ bool ParseNumber(const std::string& text, double& number) {
 ConfigFileGame::ConfigFileGame(const std::string& fileName)
     : ConfigFile(fileName, nullptr, false, true, false, true) {
     _label = "ConfigFileGame";
+    // Whatever the file held, it is written back as plain 8-bit text.
+    SetEncodingKind(1);
     ReadSettings();
 }
 

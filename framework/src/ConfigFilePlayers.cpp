@@ -16,21 +16,6 @@ const char* const kSourceFile = "framework/src/ConfigFilePlayers";
 
 constexpr int kMaxPlayerId = 2147483647;
 
-// A finite number that fits an int, optionally surrounded by blanks, truncated.
-bool ParseInt(const std::string& text, int& number) {
-    const char* start = text.c_str();
-    char* end = nullptr;
-    const double read = std::trunc(std::strtod(start, &end));
-    const char* rest = end;
-    if (rest == start || !std::isfinite(read) || read < std::numeric_limits<int>::min() ||
-        read > std::numeric_limits<int>::max() ||
-        !std::all_of(rest, start + text.size(), [](char c) { return c == ' ' || c == '\t'; })) {
-        return false;
-    }
-    number = static_cast<int>(read);
-    return true;
-}
-
 // A line of the file ends at CR or LF, its key at the first "=", its text at a "#"; a line
 // starting with "[" or ";" is a section header or a comment.
 bool FileCanHold(const std::string& name) {
@@ -74,7 +59,7 @@ int ConfigFilePlayers::OwnInt(const std::string& section, const std::string& key
                               int defaultValue) {
     const std::string text = OwnText(section, key, std::to_string(defaultValue));
     int number = defaultValue;
-    if (!ParseInt(text, number)) {
+    if (!ParseWholeNumber(text, number)) {
         DebugSet(kSourceFile, __LINE__);
         DebugVar(-1, "%s %s/%s=%s is not a valid number - using %d", _label.c_str(),
                  section.c_str(), key.c_str(), text.c_str(), defaultValue);

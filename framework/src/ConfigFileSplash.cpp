@@ -9,22 +9,6 @@ namespace {
 
 const char* const kSourceFile = "framework/src/ConfigFileSplash";
 
-// A finite number that fits an int, optionally surrounded by blanks (an inline comment leaves
-// trailing ones), truncated.
-bool ParseInt(const std::string& text, int& number) {
-    const char* start = text.c_str();
-    char* end = nullptr;
-    const double read = std::trunc(std::strtod(start, &end));
-    const char* rest = end;
-    if (rest == start || !std::isfinite(read) || read < std::numeric_limits<int>::min() ||
-        read > std::numeric_limits<int>::max() ||
-        !std::all_of(rest, start + text.size(), [](char c) { return c == ' ' || c == '\t'; })) {
-        return false;
-    }
-    number = static_cast<int>(read);
-    return true;
-}
-
 }  // namespace
 
 ConfigFileSplash::ConfigFileSplash(const std::string& fileName) : ConfigFile(fileName) {
@@ -55,7 +39,7 @@ int ConfigFileSplash::ReadInt(const std::string& section, const std::string& key
                               const std::string& defaultValue) {
     const std::string text = Value(section, key, defaultValue);
     int number = 0;
-    if (ParseInt(text, number)) {
+    if (ParseWholeNumber(text, number)) {
         return number;
     }
     const int fallback = defaultValue == kNoDefault ? 0 : std::atoi(defaultValue.c_str());

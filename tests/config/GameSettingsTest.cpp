@@ -217,6 +217,16 @@ TEST_F(GameSettingsTest, GameFileIsPlainEvenWithEncryptionOn) {
     EXPECT_TRUE(Contains(TestFolders::ReadFile(GamePath()), "musicvol=30"));
 }
 
+TEST_F(GameSettingsTest, GameFileWithAByteOrderMarkIsWrittenBackAsPlainText) {
+    ASSERT_TRUE(TestFolders::WriteFile(GamePath(), "\xEF\xBB\xBF[game]\r\nmusicvol=20\r\n"));
+    ConfigFileGame game;
+    EXPECT_EQ(game._musicVol, 20);
+    game.SetMusicVolume(30, true);
+    const std::string saved = TestFolders::ReadFile(GamePath());
+    EXPECT_EQ(saved.rfind("\xEF\xBB\xBF", 0), std::string::npos) << saved;
+    EXPECT_TRUE(Contains(saved, "musicvol=30"));
+}
+
 TEST_F(GameSettingsTest, SaveCrashesSettingKeepsOrRemovesTheMarker) {
     const std::string marker = TestFolders::Support() + "YesSaveCrash.txt";
     const struct {
