@@ -5,6 +5,7 @@
 
 #include "Cast.h"
 #include "CastMember.h"
+#include "Channel.h"
 #include "ConfigFileGame.h"
 #include "CueListener.h"
 #include "Event.h"
@@ -892,8 +893,8 @@ int AnimationManager::FrameworkTestSlow() {
     return settings ? settings->_testSlow : 0;
 }
 
-// ---- The script, its tracker and the mixer channels ----
-// These arrive with the game shell and the audio layer.
+// ---- The script and its tracker ----
+// These arrive with the game shell.
 
 void AnimationManager::RunScript(unsigned /*time*/) {}
 
@@ -911,4 +912,6 @@ void AnimationManager::ScriptAdjustPauseTime(unsigned /*ms*/) {}
 
 void AnimationManager::TrackerLevelPaused(bool /*resumed*/) {}
 
-void AnimationManager::CheckSoundEndCues() {}
+void AnimationManager::CheckSoundEndCues() {
+    Channel::CheckSoundEndCues();
+}
