@@ -6,7 +6,7 @@
 namespace {
 
 // The animation manager's frame delivers end-of-sound cues, once, on the frame after the
-// channel stopped.
+// channel stopped. (That no cue comes while a sound plays is checked at the channel level.)
 class FrameCueTest : public AudioTest {
 protected:
     void SetUp() override {
@@ -28,10 +28,6 @@ TEST_F(FrameCueTest, SoundEndCueArrivesOnceOnTheFrameAfterTheChannelStops) {
     Register({{"blip", "blip.wav"}});
     RecordingListener listener;
     const int channel = Sound::Play("blip", &listener, -1, 1);
-    _manager->DoIt();
-    if (Mix_Playing(channel)) {
-        EXPECT_TRUE(listener.cues.empty()) << "no cue while the sound plays";
-    }
     ASSERT_TRUE(WaitUntilStopped(channel));
     EXPECT_TRUE(listener.cues.empty()) << "cues arrive only with a frame";
     _manager->DoIt();
