@@ -156,8 +156,12 @@ void ConfigFileGame::SetSoundsVolume(int volume, bool flush) {
 }
 
 void ConfigFileGame::SetHighDetail(bool on, bool flush) {
+    _highDetail = on;
+    Write(kSection, "highdetail", on ? 1 : 0);
     Write(kSection, "checkcpu", 0);
-    WriteFlag(_highDetail, "highdetail", on, flush);
+    if (flush) {
+        Flush();
+    }
 }
 
 void ConfigFileGame::SetFullScreen(bool on, bool flush) {

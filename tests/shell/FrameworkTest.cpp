@@ -184,6 +184,50 @@ TEST_F(FrameworkTest, UnusableFontSizesKeepTheBuiltInSizes) {
     EXPECT_TRUE(Contains(log, "font/dialogsize is not a usable size (-3); using 16")) << log;
 }
 
+TEST_F(FrameworkTest, StartUpLogsTheVideoInformationWithItsValues) {
+    Start();
+    const SDL_PixelFormat* format = _manager->GetSurface()->format;
+    struct Line {
+        const char* label;
+        long long value;
+    };
+    const Line lines[] = {
+        {"Session ID", _game->GetSessionId()},
+        {"fullScreen set: ", 0},
+        {"doublebuf set: ", 0},
+        {"hwsurface set: ", 0},
+        {"Display format: BitsPerPixel: ", format->BitsPerPixel},
+        {"Display format: Rmask: ", format->Rmask},
+        {"Display format: Gmask: ", format->Gmask},
+        {"Display format: Bmask: ", format->Bmask},
+        {"Display format: Amask: ", format->Amask},
+        {"Display format: Rloss: ", format->Rloss},
+        {"Display format: Gloss: ", format->Gloss},
+        {"Display format: Bloss: ", format->Bloss},
+        {"Display format: Aloss: ", format->Aloss},
+        {"Display format: Rshift: ", format->Rshift},
+        {"Display format: Gshift: ", format->Gshift},
+        {"Display format: Bshift: ", format->Bshift},
+        {"Display format: Ashift: ", format->Ashift},
+    };
+    const std::string log = ShellFiles::Log();
+    for (const Line& line : lines) {
+        const std::string expected =
+            std::string(line.label) + " " + std::to_string(line.value) + "\n";
+        EXPECT_TRUE(Contains(log, expected)) << expected << log;
+    }
+    const char* labelsOnly[] = {
+        "Hardware Surfaces available:  ",
+        "Video memory available:  ",
+        "Best supported Display Mode: BitsPP:  ",
+        "Video memory available after screen surface created:  ",
+    };
+    for (const char* label : labelsOnly) {
+        EXPECT_TRUE(Contains(log, label)) << label << "\n" << log;
+    }
+    EXPECT_FALSE(Contains(log, "Could not create primary Video Surface.")) << log;
+}
+
 struct WindowCase {
     const char* settings;
     int width;
