@@ -105,6 +105,9 @@ void Cast::Add(CastMember* member) {
 }
 
 void Cast::Remove(CastMember* member, bool keep) {
+    if (!keep) {
+        ForgetCursor(member);
+    }
     auto it = std::find(_members.begin(), _members.end(), member);
     if (it == _members.end()) {
         return;
@@ -139,6 +142,18 @@ void Cast::ForgetMember(CastMember* member) {
     }
 }
 
+// The cursor is kept apart from the list; a cursor leaving the cast or being deleted must not
+// stay behind as a pointer that the next frame paints.
+void Cast::ForgetCursor(CastMember* member) {
+    if (member && member == _cursor) {
+        auto* dirty = new Rectangle(_cursor->GetRect());
+        if (!AddDirtyRect(dirty)) {
+            delete dirty;
+        }
+        _cursor = nullptr;
+    }
+}
+
 void Cast::RemoveAll() {
     std::vector<CastMember*> members;
     members.swap(_members);
@@ -160,6 +175,7 @@ void Cast::SafeDelete(CastMember* member) {
     if (!member) {
         return;
     }
+    ForgetCursor(member);
     if (Contains(member)) {
         member->DeleteOnRemovedFromCast(true);
         if (member->GetCast() == this) {
@@ -947,7 +963,7 @@ bool Cast::MouseHoverEnded(int x, int y, bool checkPoint) {
     CastMember* hover = _hoverObj;
     if (checkPoint) {
         CastMember* member = FrontMemberAt(x, y);
-        if (member == hover) {
+        if (hover && member == hover) {
             return true;
         }
         if (member) {

@@ -139,6 +139,7 @@ private:
     bool IsModeless(CastMember* dialog);
     void CancelGestures();
     void ForgetMember(CastMember* member);
+    void ForgetCursor(CastMember* member);
     CastMember* FrontMemberAt(int x, int y);
     Receiver* FirstAcceptingReceiverAt(CastMember* member, const int* points, int count);
     void BlitFadeOverDirtyRects(Canvas* canvas);

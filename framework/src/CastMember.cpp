@@ -719,6 +719,8 @@ void CastMember::SetDimensions(int w, int h) {
     SetDirtyRect();
 }
 
+// Tested against the whole painted area (scaled picture and shadow), not only the plain rect,
+// so that a part still on screen is repainted when the rest has left it.
 void CastMember::SetDirtyRect() {
     if (!_visible || !_cast) {
         return;
@@ -1704,6 +1706,7 @@ bool CastMember::IsADialog() {
 }
 
 void CastMember::RemovedFromCast() {
+    // Read before the listener runs: a listener told the member survives may delete it itself.
     const bool deleteMe = _deleteOnRemoved;
     if (_removeListener) {
         try {

@@ -216,6 +216,47 @@ TEST_F(CastTest, MemberAddedBackBeforeTheFrameEndIsNotReleased) {
     EXPECT_TRUE(_cast->Contains(member));
 }
 
+// A member of the cursor kind, which the cast keeps apart from its list.
+class CursorMember : public PaintedMember {
+public:
+    CursorMember() : PaintedMember(nullptr, 50, 50, 10, 10, 1, Color(0, 0, 255)) {}
+    int GetClassMemberType() override { return 5; }
+};
+
+TEST_F(CastTest, CursorLeavingOrDeletedIsNoLongerPainted) {
+    struct Case {
+        const char* name;
+        bool deleteIt;
+    };
+    const Case cases[] = {{"safeDelete", true}, {"setCastNull", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* cursor = new CursorMember();
+        bool destroyed = false;
+        cursor->WatchDestruction(&destroyed);
+        cursor->SetCast(_cast.get());
+        ASSERT_EQ(_cast->GetCursor(), cursor);
+        EXPECT_FALSE(_cast->Contains(cursor));
+        RunFrame(0);
+
+        if (c.deleteIt) {
+            _cast->SafeDelete(cursor);
+            EXPECT_TRUE(destroyed);
+        } else {
+            cursor->SetCast(nullptr);
+        }
+        EXPECT_EQ(_cast->GetCursor(), nullptr);
+        // The next frame neither paints nor touches it.
+        _cast->Animate(16, false, 0);
+        _cast->AddCursorDirty();
+        _cast->PaintCursor(_paint.get(), false);
+        if (!c.deleteIt) {
+            EXPECT_EQ(cursor->paints, 0);
+            delete cursor;
+        }
+    }
+}
+
 TEST_F(CastTest, RemovingTheDraggedMemberEndsTheGesture) {
     PaintedMember* member = AddMember(100, 100, 40, 40, 1);
     member->AcceptInput(true);
@@ -440,6 +481,21 @@ TEST_F(CastTest, HoverStartsAndEndsOncePerMember) {
     EXPECT_EQ(a->hoverEnds, 2);
     EXPECT_EQ(catcher.events.front().kind, "hover");
     EXPECT_TRUE(catcher.events.front().handled);
+}
+
+TEST_F(CastTest, HoverOverEmptySpaceEndsOnTheNextEvent) {
+    RecordingCatcher catcher;
+    _cast->SetInputCatcher(&catcher);
+    AddMember(300, 300, 50, 50, 1);
+
+    _cast->MouseHover(10, 10);
+    ASSERT_EQ(catcher.events.size(), 1u);
+    EXPECT_FALSE(catcher.events[0].handled);
+    // Still over empty space: there is no hover object that could go on.
+    EXPECT_FALSE(_cast->MouseHoverEnded(20, 20, true));
+    ASSERT_EQ(catcher.events.size(), 2u);
+    EXPECT_EQ(catcher.events[1].kind, "hoverEnded");
+    EXPECT_FALSE(catcher.events[1].handled);
 }
 
 TEST_F(CastTest, PointerMovesTellMembersWhenItArrivesAndLeaves) {
