@@ -16,6 +16,7 @@
 #include "Cast.h"
 #include "CastMember.h"
 #include "Rectangle.h"
+#include "ReferenceMerge.h"
 
 namespace {
 
@@ -145,29 +146,6 @@ BENCHMARK(BM_FullRepaintFrame)
     ->Arg(1000)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
-
-// Whole passes over the list, each rectangle absorbing every later one it touches, until a pass
-// merges nothing: the merge as first designed, kept for comparison.
-void MergeByPasses(std::list<Rectangle*>& rects) {
-    std::vector<Rectangle*> work(rects.begin(), rects.end());
-    bool merged = true;
-    while (merged) {
-        merged = false;
-        for (size_t i = 0; i + 1 < work.size(); ++i) {
-            for (size_t j = i + 1; j < work.size();) {
-                if (!work[i]->QuickIntersects(*work[j])) {
-                    ++j;
-                    continue;
-                }
-                work[i]->Union(*work[j]);
-                rects.remove(work[j]);
-                delete work[j];
-                work.erase(work.begin() + static_cast<long>(j));
-                merged = true;
-            }
-        }
-    }
-}
 
 // Rectangle layouts: the areas of moving sprites (old and new place together) scattered over the
 // screen; small scattered areas that rarely touch; and a staircase of small squares, each touching

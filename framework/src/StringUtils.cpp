@@ -176,7 +176,9 @@ std::string FormatNum(int number) {
     }
     // Negative numbers group their magnitude behind a minus sign.
     if (number < 0) {
-        return "-" + FormatMagnitude(-static_cast<long long>(number));
+        std::string grouped = FormatMagnitude(-static_cast<long long>(number));
+        grouped.insert(grouped.begin(), '-');
+        return grouped;
     }
     return FormatMagnitude(number);
 }

@@ -12,6 +12,7 @@
 #include "Canvas.h"
 #include "Cast.h"
 #include "CastMember.h"
+#include "ReferenceMerge.h"
 #include "StageFixture.h"
 #include "TestClock.h"
 
@@ -46,29 +47,6 @@ void DeleteList(std::list<Rectangle*>& list) {
         delete r;
     }
     list.clear();
-}
-
-// The merge as first designed: whole passes over the list, each rectangle absorbing every later one
-// it touches, until a pass merges nothing.
-void MergeByPasses(std::list<Rectangle*>& rects) {
-    std::vector<Rectangle*> work(rects.begin(), rects.end());
-    bool merged = true;
-    while (merged) {
-        merged = false;
-        for (size_t i = 0; i + 1 < work.size(); ++i) {
-            for (size_t j = i + 1; j < work.size();) {
-                if (!work[i]->QuickIntersects(*work[j])) {
-                    ++j;
-                    continue;
-                }
-                work[i]->Union(*work[j]);
-                rects.remove(work[j]);
-                delete work[j];
-                work.erase(work.begin() + static_cast<long>(j));
-                merged = true;
-            }
-        }
-    }
 }
 
 TEST(DirtyRectMergeTest, TouchingAndOverlappingRectanglesBecomeOneBox) {
