@@ -2,15 +2,10 @@
 #include <thread>
 
 #include "AudioFixture.h"
-#include "Debug.h"
 
 namespace {
 
-std::string Log() {
-    Debug flusher("flusher");
-    flusher.DebugFlush();
-    return TestFolders::ReadFile(TestFolders::Support() + "debug.txt");
-}
+using TestFolders::LogText;
 
 int Occurrences(const std::string& text, const std::string& part) {
     int count = 0;
@@ -40,7 +35,7 @@ TEST_F(SoundTest, AFileThatDoesNotLoadLeavesNoSampleAndIsReportedOnce) {
         EXPECT_FALSE(sound->IsValid()) << file;
         EXPECT_FALSE(sound->Init()) << file;
         EXPECT_EQ(0, sound->GetVolume());
-        EXPECT_EQ(1, Occurrences(Log(), "Could not load sound " + Path(file))) << file;
+        EXPECT_EQ(1, Occurrences(LogText(), "Could not load sound " + Path(file))) << file;
     }
 }
 
@@ -60,7 +55,7 @@ TEST_F(SoundTest, FileNameMustBeShorterThanItsBuffer) {
         EXPECT_EQ(fits, sound->IsValid());
         EXPECT_EQ(fits ? name : "", std::string(sound->GetFileName()));
     }
-    const std::string log = Log();
+    const std::string log = LogText();
     EXPECT_EQ(2, Occurrences(log, "Assertion failed: strlen(fileName) < MAX_FILENAME_LEN"));
     EXPECT_NE(std::string::npos, log.find("framework/src/Sound"));
 }

@@ -19,20 +19,13 @@ namespace {
 
 const char* const kMissing = "DoesNotExist";
 
-std::string WholeLog() {
-    Debug flusher("flusher");
-    flusher.DebugFlush();
-    return TestFolders::ReadFile(TestFolders::Support() + "debug.txt");
-}
+using TestFolders::Contains;
+using TestFolders::LogText;
 
 // The log written since the test started.
 size_t logStart = 0;
 std::string ReadLog() {
-    return WholeLog().substr(std::min(logStart, WholeLog().size()));
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
+    return LogText().substr(std::min(logStart, LogText().size()));
 }
 
 // Works in the test's own folder, where the fixed names "cfg/globals.cfg" and "cfg/strings.cfg"
@@ -43,7 +36,7 @@ protected:
         char* previous = getcwd(nullptr, 0);
         _previousFolder = previous ? previous : ".";
         std::free(previous);
-        logStart = WholeLog().size();
+        logStart = LogText().size();
         ASSERT_EQ(chdir(TestFolders::Work().c_str()), 0);
         std::filesystem::remove_all("cfg");
         mkdir("cfg", 0755);

@@ -1,9 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,25 +12,18 @@
 
 #include "AtomicFileWriter.h"
 #include "ConfigFile.h"
-#include "Debug.h"
 #include "TestFolders.h"
+#include "WithoutPermissionOverride.h"
 
 namespace {
 
-std::string WholeLog() {
-    Debug flusher("flusher");
-    flusher.DebugFlush();
-    return TestFolders::ReadFile(TestFolders::Support() + "debug.txt");
-}
+using TestFolders::Contains;
+using TestFolders::LogText;
 
 // The log written since the test started.
 size_t logStart = 0;
 std::string ReadLog() {
-    return WholeLog().substr(std::min(logStart, WholeLog().size()));
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
+    return LogText().substr(std::min(logStart, LogText().size()));
 }
 
 std::vector<std::string> FilesIn(const std::string& folder) {
@@ -43,33 +34,6 @@ std::vector<std::string> FilesIn(const std::string& folder) {
     std::sort(names.begin(), names.end());
     return names;
 }
-
-// Root ignores permission bits through the capability to override them. While this lives the
-// process works without that capability, so a read-only folder is read-only for it as for any
-// user; the capability comes back afterwards.
-class WithoutPermissionOverride {
-public:
-    WithoutPermissionOverride() {
-        if (syscall(SYS_capget, &_header, _data) != 0) {
-            return;
-        }
-        _saved = _data[0].effective;
-        _data[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-        _active = syscall(SYS_capset, &_header, _data) == 0;
-    }
-    ~WithoutPermissionOverride() {
-        if (_active) {
-            _data[0].effective = _saved;
-            syscall(SYS_capset, &_header, _data);
-        }
-    }
-
-private:
-    __user_cap_header_struct _header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct _data[2] = {};
-    __u32 _saved = 0;
-    bool _active = false;
-};
 
 bool CanCreateFileIn(const std::string& folder) {
     const std::string probe = folder + "/probe";
@@ -85,7 +49,7 @@ bool CanCreateFileIn(const std::string& folder) {
 class ConfigFileSafetyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        logStart = WholeLog().size();
+        logStart = LogText().size();
         _folder = TestFolders::Work() + "/data";
         mkdir(_folder.c_str(), 0755);
         _path = _folder + "/game.cfg";

@@ -20,20 +20,13 @@ namespace {
 
 const std::string kMark = "\xEF\xBB\xBF";
 
-std::string WholeLog() {
-    Debug flusher("flusher");
-    flusher.DebugFlush();
-    return TestFolders::ReadFile(TestFolders::Support() + "debug.txt");
-}
+using TestFolders::Contains;
+using TestFolders::LogText;
 
 // The log written since the test started.
 size_t logStart = 0;
 std::string ReadLog() {
-    return WholeLog().substr(std::min(logStart, WholeLog().size()));
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
+    return LogText().substr(std::min(logStart, LogText().size()));
 }
 
 std::vector<std::string> FilesIn(const std::string& folder) {
@@ -61,7 +54,7 @@ protected:
         char* previous = getcwd(nullptr, 0);
         _previousFolder = previous ? previous : ".";
         std::free(previous);
-        logStart = WholeLog().size();
+        logStart = LogText().size();
         ASSERT_EQ(chdir(TestFolders::Work().c_str()), 0);
         std::filesystem::remove_all("cfg");
         mkdir("cfg", 0755);

@@ -14,7 +14,6 @@
 #include "Canvas.h"
 #include "Channel.h"
 #include "ConfigFile.h"
-#include "Debug.h"
 #include "Font.h"
 #include "Image.h"
 #include "ImageResource.h"
@@ -27,15 +26,8 @@ namespace {
 const std::string kSans = ARVO_TEST_FONT_DIR "/DejaVuSans.ttf";
 const std::string kSerif = ARVO_TEST_FONT_DIR "/DejaVuSerif.ttf";
 
-std::string Log() {
-    Debug flusher("LogReader");
-    flusher.DebugFlush();
-    return TestFolders::ReadFile(TestFolders::Support() + "debug.txt");
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using TestFolders::Contains;
+using TestFolders::LogText;
 
 // A 16 x 4 picture in one colour, saved as a BMP.
 void WriteBmp(const std::string& path) {
@@ -141,13 +133,13 @@ TEST_F(ConfigResourcesTest, ABadFrameSheetEntryIsReportedAndGivesNull) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(config->NewImageResource("images", c.key), nullptr);
-        const std::string log = Log();
+        const std::string log = LogText();
         EXPECT_TRUE(Contains(log, c.reason));
         EXPECT_TRUE(Contains(log, "framework/src/ConfigFile"));
     }
-    const size_t logged = Log().size();
+    const size_t logged = LogText().size();
     EXPECT_EQ(config->NewImageResource("images", "missing"), nullptr);
-    EXPECT_EQ(Log().size(), logged) << "a key that is not there is not an error";
+    EXPECT_EQ(LogText().size(), logged) << "a key that is not there is not an error";
 }
 
 TEST_F(ConfigResourcesTest, NewImageFramesTheFileOnlyFromTwoColumnsOn) {
@@ -180,9 +172,9 @@ TEST_F(ConfigResourcesTest, NewImageGivesNullForAMissingValueOrPicture) {
     EXPECT_EQ(config->NewImage("s", "missing"), nullptr);
     EXPECT_EQ(config->NewImage("s", "empty"), nullptr);
     EXPECT_EQ(config->NewImage("s", "lost"), nullptr);
-    EXPECT_TRUE(Contains(Log(), "Image Init Failed - gfx/none.bmp"));
+    EXPECT_TRUE(Contains(LogText(), "Image Init Failed - gfx/none.bmp"));
     EXPECT_EQ(config->NewImage("s", "lost", false, 3, 1), nullptr);
-    EXPECT_TRUE(Contains(Log(), "NewImage cannot load gfx/none.bmp"));
+    EXPECT_TRUE(Contains(LogText(), "NewImage cannot load gfx/none.bmp"));
 }
 
 // ---- Fonts ----
@@ -270,7 +262,7 @@ TEST_F(ConfigResourcesTest, AFontThatCannotBeMadeGivesNull) {
         SCOPED_TRACE(c.section);
         EXPECT_EQ(config->GetFont(c.section), nullptr);
         if (c.logged) {
-            EXPECT_TRUE(Contains(Log(), c.logged));
+            EXPECT_TRUE(Contains(LogText(), c.logged));
         }
     }
 }
@@ -304,7 +296,7 @@ TEST_F(ConfigResourcesTest, MissingSoundFilesAreReportedAndTheOthersStillLoad) {
     auto config = Config("sounds.cfg",
                          "[sounds]\nghost=sfx/ghost.wav\nGROUP_none=sfx/none\n"
                          "click=sfx/click.wav\n");
-    const std::string log = Log();
+    const std::string log = LogText();
     EXPECT_TRUE(Contains(log, "Missing Sound file sfx/ghost.wav"));
     EXPECT_TRUE(Contains(log, "Missing 'Group' Sound file(s) sfx/none"));
     EXPECT_EQ(Sound::GetSound("ghost"), nullptr);

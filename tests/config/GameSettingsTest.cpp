@@ -12,20 +12,12 @@
 #include "AtomicFileWriter.h"
 #include "ConfigFile.h"
 #include "ConfigFileGame.h"
-#include "Debug.h"
 #include "TestFolders.h"
 
 namespace {
 
-std::string WholeLog() {
-    Debug flusher("flusher");
-    flusher.DebugFlush();
-    return TestFolders::ReadFile(TestFolders::Support() + "debug.txt");
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using TestFolders::Contains;
+using TestFolders::LogText;
 
 // Every setting by its key, as an int, so one table can check any of them.
 const std::map<std::string, std::function<int(const ConfigFileGame&)>> kSettings = {
@@ -73,12 +65,12 @@ std::string GamePath() {
 
 class GameSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { _logStart = WholeLog().size(); }
+    void SetUp() override { _logStart = LogText().size(); }
 
     void TearDown() override { AtomicFileWriter::SetBeforeReplaceHook(nullptr); }
 
     std::string NewLog() const {
-        const std::string log = WholeLog();
+        const std::string log = LogText();
         return log.substr(std::min(_logStart, log.size()));
     }
 
@@ -153,10 +145,10 @@ TEST_F(GameSettingsTest, ValuesAreClampedAndBadOnesLoggedWithTheValueUsed) {
     for (const ReadCase& test : kReadCases) {
         SCOPED_TRACE(std::string(test.key) + "=" + test.value);
         WriteGameFile(std::string(test.key) + "=" + test.value + "\n");
-        const size_t logBefore = WholeLog().size();
+        const size_t logBefore = LogText().size();
         ConfigFileGame game;
         EXPECT_EQ(kSettings.at(test.key)(game), test.expected);
-        const std::string log = WholeLog().substr(logBefore);
+        const std::string log = LogText().substr(logBefore);
         const std::string line = std::string("ConfigFileGame game/") + test.key + "=";
         EXPECT_EQ(Contains(log, line), test.logged) << log;
         if (test.logged) {

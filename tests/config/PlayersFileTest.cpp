@@ -11,22 +11,14 @@
 #include "AtomicFileWriter.h"
 #include "ConfigFile.h"
 #include "ConfigFilePlayers.h"
-#include "Debug.h"
 #include "TestFolders.h"
 
 namespace {
 
 using Names = std::vector<std::string>;
 
-std::string WholeLog() {
-    Debug flusher("flusher");
-    flusher.DebugFlush();
-    return TestFolders::ReadFile(TestFolders::Support() + "debug.txt");
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using TestFolders::Contains;
+using TestFolders::LogText;
 
 std::string Support() {
     return TestFolders::Support();
@@ -52,7 +44,7 @@ protected:
         _previousFolder = previous ? previous : ".";
         std::free(previous);
         ASSERT_EQ(chdir(TestFolders::Work().c_str()), 0);
-        _logStart = WholeLog().size();
+        _logStart = LogText().size();
     }
 
     void TearDown() override {
@@ -63,7 +55,7 @@ protected:
     }
 
     std::string NewLog() const {
-        const std::string log = WholeLog();
+        const std::string log = LogText();
         return log.substr(std::min(_logStart, log.size()));
     }
 

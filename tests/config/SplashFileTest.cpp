@@ -9,20 +9,12 @@
 
 #include "ConfigFile.h"
 #include "ConfigFileSplash.h"
-#include "Debug.h"
 #include "TestFolders.h"
 
 namespace {
 
-std::string WholeLog() {
-    Debug flusher("flusher");
-    flusher.DebugFlush();
-    return TestFolders::ReadFile(TestFolders::Support() + "debug.txt");
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using TestFolders::Contains;
+using TestFolders::LogText;
 
 void ExpectPoint(const FrPoint& point, int x, int y) {
     EXPECT_EQ(point.x, x);
@@ -38,7 +30,7 @@ protected:
         ASSERT_EQ(chdir(TestFolders::Work().c_str()), 0);
         std::filesystem::remove_all("cfg");
         mkdir("cfg", 0755);
-        _logStart = WholeLog().size();
+        _logStart = LogText().size();
     }
 
     void TearDown() override {
@@ -47,7 +39,7 @@ protected:
     }
 
     std::string NewLog() const {
-        const std::string log = WholeLog();
+        const std::string log = LogText();
         return log.substr(std::min(_logStart, log.size()));
     }
 

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -15,6 +13,7 @@
 #include "Canvas.h"
 #include "CanvasTestSupport.h"
 #include "TestFolders.h"
+#include "WithoutPermissionOverride.h"
 
 using namespace CanvasPictures;
 
@@ -64,23 +63,6 @@ std::string TgaRedBlue() {
 Rows PictureOf(SDL_Surface* surface) {
     Canvas canvas(surface);
     return Picture(canvas);
-}
-
-// The process may act as root, which ignores permission bits. Dropping the capabilities that
-// override file permissions from this thread's effective set makes a read-only folder as
-// read-only for it as for any user; the test process ends with the test, so nothing else is
-// affected.
-bool DropPermissionOverrides() {
-    __user_cap_header_struct header{};
-    header.version = _LINUX_CAPABILITY_VERSION_3;
-    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-    if (syscall(SYS_capget, &header, data) != 0) {
-        return false;
-    }
-    for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
-        data[CAP_TO_INDEX(capability)].effective &= ~CAP_TO_MASK(capability);
-    }
-    return syscall(SYS_capset, &header, data) == 0;
 }
 
 bool CanCreateFileIn(const std::string& folder) {
@@ -177,6 +159,8 @@ TEST(CanvasLoadTest, LoadedCanvasesTakeTheRequestedFormat) {
 
 // A game installed where its twins cannot be written still loads its plain images.
 TEST(CanvasLoadTest, PlainImageLoadsWhenItsTwinCannotBeCreated) {
+    WithoutPermissionOverride readOnly;  // or root could still write into the read-only folder
+    EXPECT_TRUE(readOnly.Active());
     struct Case {
         const char* what;
         std::function<std::string()> prepare;  // writes the image, returns its name
@@ -188,7 +172,6 @@ TEST(CanvasLoadTest, PlainImageLoadsWhenItsTwinCannotBeCreated) {
              EXPECT_EQ(mkdir(folder.c_str(), 0755), 0);
              WriteBmp(folder + "/sprite.bmp", {"rg"});
              EXPECT_EQ(chmod(folder.c_str(), 0555), 0);
-             EXPECT_TRUE(DropPermissionOverrides());
              EXPECT_FALSE(CanCreateFileIn(folder)) << "the folder must really be read-only";
              return folder + "/sprite.bmp";
          }},

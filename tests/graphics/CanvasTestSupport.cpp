@@ -3,7 +3,6 @@
 #include <cstring>
 #include <map>
 
-#include "Debug.h"
 #include "TestFolders.h"
 
 namespace CanvasPictures {
@@ -82,9 +81,7 @@ std::string Rgba(SDL_Surface* surface, int x, int y) {
 }
 
 std::string Log() {
-    Debug flusher("LogReader");
-    flusher.DebugFlush();
-    return TestFolders::ReadFile(TestFolders::Support() + "debug.txt");
+    return TestFolders::LogText();
 }
 
 }  // namespace CanvasPictures

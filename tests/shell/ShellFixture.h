@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "Debug.h"
 #include "TestFolders.h"
 
 // The files a game brings, written into the test's work folder, which becomes the current
@@ -45,13 +44,9 @@ inline bool WriteGameSettings(const std::string& lines) {
 
 // The diagnostic log as written so far.
 inline std::string Log() {
-    Debug flusher("LogReader");
-    flusher.DebugFlush();
-    return TestFolders::ReadFile(TestFolders::Support() + "debug.txt");
+    return TestFolders::LogText();
 }
 
-inline bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using TestFolders::Contains;
 
 }  // namespace ShellFiles

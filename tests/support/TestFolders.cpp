@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Debug.h"
+
 namespace TestFolders {
 
 std::string Support() {
@@ -33,6 +35,16 @@ bool WriteFile(const std::string& path, const std::string& contents) {
 bool Exists(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
+}
+
+std::string LogText() {
+    Debug flusher("LogReader");
+    flusher.DebugFlush();
+    return ReadFile(Support() + "debug.txt");
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
 }
 
 }  // namespace TestFolders

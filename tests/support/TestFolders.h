@@ -13,4 +13,7 @@ std::string ReadFile(const std::string& path);
 // Writes a whole file, creating or replacing it; false on failure.
 bool WriteFile(const std::string& path, const std::string& contents);
 bool Exists(const std::string& path);
+// The whole diagnostic log ("debug.txt" in the support folder), flushed first so it is complete.
+std::string LogText();
+bool Contains(const std::string& text, const std::string& part);
 }  // namespace TestFolders
