@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "AnimationManager.h"
 #include "Canvas.h"
 #include "CastMember.h"
+#include "CastMemberText.h"
 #include "Framework.h"
 #include "Image.h"
 #include "ImageResources.h"
@@ -21,6 +23,11 @@ constexpr int kCursorKind = 5;
 // Presses this soon after a dialog came or went are ignored.
 constexpr Uint32 kDialogAttachGuard = 350;
 constexpr Uint32 kFpsWindow = 500;
+// Where the frame-rate text shows: its box width, top-left corner and priority (in front).
+constexpr int kFpsBoxWidth = 250;
+constexpr int kFpsX = 20;
+constexpr int kFpsY = 10;
+constexpr int kFpsPriority = 0;
 // The position handed to a member whose gesture is cancelled.
 constexpr int kCancelledPosition = 10000;
 
@@ -139,6 +146,9 @@ void Cast::ForgetMember(CastMember* member) {
     }
     if (_mouseOverObj == member) {
         _mouseOverObj = nullptr;
+    }
+    if (_fpsText == member) {
+        _fpsText = nullptr;
     }
 }
 
@@ -600,9 +610,21 @@ void Cast::ShowFPS(bool on, Font* font) {
         return;
     }
     _showFps = on;
-    if (!on && _fpsText) {
-        _fpsText->Hide();
+    if (!on) {
+        if (_fpsText) {
+            _fpsText->Hide();
+        }
+        return;
     }
+    if (!_fpsText) {
+        const Color grey(192, 192, 192);
+        _fpsText = new CastMemberText(this, "FPS: ", font, grey, grey, Color(0, 0, 0), kFpsBoxWidth,
+                                      kFpsX, kFpsY, kFpsPriority);
+        _fpsText->SetName("fps");
+        // Made by the cast, so freed by it once it leaves.
+        _fpsText->DeleteOnRemovedFromCast(true);
+    }
+    _fpsText->Show();
 }
 
 // ---- One frame ----
@@ -615,7 +637,7 @@ void Cast::AdvanceTicks(unsigned time) {
     _lastAnimateTime = time;
 }
 
-int Cast::MeasureFrameRate() {
+int Cast::MeasureFrameRate(int averageFps) {
     const Uint32 now = Ticks::Now();
     if (_fpsWindowStart == 0) {
         _fpsWindowStart = now;
@@ -627,10 +649,15 @@ int Cast::MeasureFrameRate() {
     _fpsValue = 2 * _frameCount;
     _frameCount = 0;
     _fpsWindowStart = now;
+    if (_showFps && _fpsText && _fpsText->IsVisible()) {
+        char text[64];
+        std::snprintf(text, sizeof text, "FPS: %d, Ave: %d", _fpsValue, averageFps);
+        _fpsText->SetText(text);
+    }
     return _fpsValue;
 }
 
-int Cast::Animate(unsigned time, bool pauseMode, int /*averageFps*/) {
+int Cast::Animate(unsigned time, bool pauseMode, int averageFps) {
     AdvanceTicks(time);
     const std::vector<CastMember*> members(_members);
     for (auto it = members.rbegin(); it != members.rend(); ++it) {
@@ -646,7 +673,7 @@ int Cast::Animate(unsigned time, bool pauseMode, int /*averageFps*/) {
                      "WARNING: In Cast Animate, uninitialized cast member caused an exception.");
         }
     }
-    const int fps = MeasureFrameRate();
+    const int fps = MeasureFrameRate(averageFps);
     if (!_specialFade && _cursor) {
         _cursor->MarkDirty();
         try {

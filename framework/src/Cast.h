@@ -12,6 +12,7 @@
 class AnimationManager;
 class Canvas;
 class CastMember;
+class CastMemberText;
 class DialogAttachListener;
 class Font;
 class Image;
@@ -99,7 +100,9 @@ public:
     void SetCursor(CastMember* cursor) { _cursor = cursor; }
     CastMember* GetCursor() { return _cursor; }
     void SetInputCatcher(InputCatcher* catcher) { _inputCatcher = catcher; }
+    // Shows or hides the frame-rate text, which is made once, in this cast, the first time.
     void ShowFPS(bool on, Font* font);
+    CastMemberText* GetFPSText() { return _fpsText; }
 
     // One frame: animates every member; returns the frame rate measured on this call, or 0.
     int Animate(unsigned time, bool pauseMode, int averageFps);
@@ -143,7 +146,8 @@ private:
     CastMember* FrontMemberAt(int x, int y);
     Receiver* FirstAcceptingReceiverAt(CastMember* member, const int* points, int count);
     void BlitFadeOverDirtyRects(Canvas* canvas);
-    int MeasureFrameRate();
+    // Counts the frame; writes the new figures into the frame-rate text when one was measured.
+    int MeasureFrameRate(int averageFps);
     void AdvanceTicks(unsigned time);
 
     std::vector<CastMember*> _members;
@@ -176,7 +180,7 @@ private:
     CastMember* _mouseDownDialog = nullptr;
     CastMember* _cursor = nullptr;
     InputCatcher* _inputCatcher = nullptr;
-    CastMember* _fpsText = nullptr;
+    CastMemberText* _fpsText = nullptr;
     bool _showFps = false;
     Uint32 _fpsWindowStart = 0;
     int _fpsValue = 0;

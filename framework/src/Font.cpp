@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "StringUtils.h"
+
 namespace {
 
 const char* const kSource = "framework/src/Font";
@@ -165,12 +167,22 @@ void Font::ParseStr(const std::string& text, std::vector<std::string>& lines, Di
 }
 
 std::vector<Uint16> Font::ToUnicode(const std::string& text) {
+    constexpr char32_t kReplacement = 0xFFFD;
+    // SDL_ttf reads these two as byte-order marks that switch the order of the rest of the text.
+    constexpr char32_t kByteOrderMark = 0xFEFF;
+    constexpr char32_t kSwappedMark = 0xFFFE;
     std::vector<Uint16> units;
     units.reserve(text.size() + 1);
-    for (const char byte : text) {
-        // Unsigned, so no byte becomes one of SDL_ttf's byte-order marks (FEFF, FFFE), which
-        // would switch the byte order of the rest of the text.
-        units.push_back(static_cast<unsigned char>(byte));
+    size_t length = 1;
+    for (size_t pos = 0; pos < text.size(); pos += length) {
+        char32_t code = StringUtils::DecodeChar(text, pos, length);
+        if (code == kByteOrderMark) {
+            continue;  // a zero-width no-break space; nothing to draw
+        }
+        if (code > 0xFFFF || code == kSwappedMark) {
+            code = kReplacement;
+        }
+        units.push_back(static_cast<Uint16>(code));
     }
     units.push_back(0);
     return units;

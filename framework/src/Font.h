@@ -42,8 +42,9 @@ public:
     void ParseStr(const std::string& text, std::vector<std::string>& lines);
     void ParseStr(const std::string& text, std::vector<std::string>& lines, Dimension& size);
 
-    // The zero-terminated 16-bit text SDL_ttf draws: one character per byte, the byte taken as
-    // the Latin-1 character of that number.
+    // The zero-terminated 16-bit text SDL_ttf measures and draws. The bytes are read as UTF-8
+    // where valid and as Latin-1 elsewhere (StringUtils::DecodeChar); every text the library
+    // shows passes through here. Characters beyond 16 bits become U+FFFD.
     static std::vector<Uint16> ToUnicode(const std::string& text);
 
 private:

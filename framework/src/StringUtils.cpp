@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "Debug.h"
 #include "Font.h"
@@ -24,12 +25,49 @@ std::string& NumSeparator() {
 void AppendCutToLength(std::string line, std::vector<std::string>& lines, int maxChars) {
     if (maxChars > 0) {
         const size_t limit = static_cast<size_t>(maxChars);
-        while (line.size() > limit) {
-            lines.push_back(line.substr(0, limit));
-            line.erase(0, limit);
+        while (StringUtils::CharCount(line) > limit) {
+            std::string piece = StringUtils::CutToChars(line, limit);
+            line.erase(0, piece.size());
+            lines.push_back(std::move(piece));
         }
     }
     lines.push_back(line);
+}
+
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// The byte at pos of the text as a number; 0 past the end, which no sequence accepts.
+unsigned char ByteAt(const std::string& text, size_t pos) {
+    return pos < text.size() ? static_cast<unsigned char>(text[pos]) : 0;
+}
+
+// The length of the valid UTF-8 sequence that starts with lead, or 0 when lead starts none.
+// The second byte's range excludes overlong forms, surrogates and code points above U+10FFFF.
+size_t SequenceLength(unsigned char lead, unsigned char& secondMin, unsigned char& secondMax) {
+    secondMin = 0x80;
+    secondMax = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (lead == 0xE0) {
+            secondMin = 0xA0;
+        } else if (lead == 0xED) {
+            secondMax = 0x9F;
+        }
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (lead == 0xF0) {
+            secondMin = 0x90;
+        } else if (lead == 0xF4) {
+            secondMax = 0x8F;
+        }
+        return 4;
+    }
+    return 0;
 }
 
 std::string FormatMagnitude(long long number) {
@@ -50,6 +88,54 @@ std::string FormatMagnitude(long long number) {
 }  // namespace
 
 namespace StringUtils {
+
+char32_t DecodeChar(const std::string& text, size_t pos, size_t& length) {
+    length = 1;
+    const unsigned char lead = ByteAt(text, pos);
+    if (lead < 0x80) {
+        return lead;
+    }
+    unsigned char secondMin = 0;
+    unsigned char secondMax = 0;
+    const size_t needed = SequenceLength(lead, secondMin, secondMax);
+    const unsigned char second = ByteAt(text, pos + 1);
+    if (needed == 0 || second < secondMin || second > secondMax) {
+        return lead;
+    }
+    // The lead keeps 5, 4 or 3 payload bits for sequences of 2, 3 or 4 bytes.
+    char32_t code = lead & (0x7F >> needed);
+    for (size_t i = 1; i < needed; ++i) {
+        const unsigned char byte = ByteAt(text, pos + i);
+        if (!IsContinuation(byte)) {
+            return lead;
+        }
+        code = (code << 6) | (byte & 0x3F);
+    }
+    length = needed;
+    return code;
+}
+
+size_t CharLength(const std::string& text, size_t pos) {
+    size_t length = 1;
+    DecodeChar(text, pos, length);
+    return length;
+}
+
+size_t CharCount(const std::string& text) {
+    size_t count = 0;
+    for (size_t pos = 0; pos < text.size(); pos += CharLength(text, pos)) {
+        ++count;
+    }
+    return count;
+}
+
+std::string CutToChars(const std::string& text, size_t maxChars) {
+    size_t pos = 0;
+    for (size_t count = 0; count < maxChars && pos < text.size(); ++count) {
+        pos += CharLength(text, pos);
+    }
+    return text.substr(0, pos);
+}
 
 void Tokenize(const std::string& text, std::vector<std::string>& tokens,
               const std::string& delimiters, bool keepDelimiters) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,18 @@ class Font;
 // Text helpers: splitting, tokenizing, trimming, upper-casing, word wrapping, thousands
 // grouping and URL escaping.
 namespace StringUtils {
+
+// Text is UTF-8 wherever its bytes form valid UTF-8 (shortest forms, no surrogates, at most
+// U+10FFFF); any other byte stands alone for the Latin-1 character of its value, so 8-bit text
+// written before UTF-8 still reads. A character is therefore one to four bytes.
+
+// The character that starts at byte pos, with the number of bytes it takes (1 at the end).
+char32_t DecodeChar(const std::string& text, size_t pos, size_t& length);
+// The number of bytes of the character that starts at byte pos.
+size_t CharLength(const std::string& text, size_t pos);
+size_t CharCount(const std::string& text);
+// The first maxChars characters of the text, never cutting a character apart.
+std::string CutToChars(const std::string& text, size_t maxChars);
 
 // Appends the runs of non-delimiter characters of text to tokens; each character of delimiters
 // is a delimiter. With keepDelimiters the runs of delimiters between tokens are appended too
@@ -24,7 +37,8 @@ int SplitString(const std::string& input, const std::string& delimiter,
                 std::vector<std::string>& results, bool keepDelimiter = false);
 
 // Breaks text at blanks and hyphens into lines narrower than width, measuring each piece with
-// measureWidth; appends the lines. A blank or hyphen at a break is dropped.
+// measureWidth; appends the lines. A blank or hyphen at a break is dropped. A line of more
+// characters than the width (read as a count) is also cut into pieces of that many characters.
 void WordWrap(const std::string& text, std::vector<std::string>& lines, int width,
               const std::function<int(const std::string&)>& measureWidth);
 
