@@ -599,7 +599,12 @@ SDL_Surface* CastMemberImage::CreateScaledSurface(float rotation, float sx, floa
     }
     // The old copy is gone: a shadow must not be rebuilt from it.
     frame->SetDropShadowSourceSurface(nullptr);
-    return frame->SuperZoomSurface(rotation, sx, sy, smooth);
+    SDL_Surface* copy = frame->SuperZoomSurface(rotation, sx, sy, smooth);
+    // A faded sprite stays faded when it is scaled or rotated afterwards.
+    if (copy && _alpha < 255) {
+        SDL_SetAlpha(copy, SDL_SRCALPHA, static_cast<Uint8>(_alpha));
+    }
+    return copy;
 }
 
 void CastMemberImage::RefactorDropShadow() {
