@@ -6,6 +6,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <numeric>
 
 #include "AnimationManager.h"
@@ -862,4 +864,33 @@ void HideApplication() {
     if (manager && !manager->IsFullScreen()) {
         SDL_WM_IconifyWindow();
     }
+}
+
+// ---- Debugger ----
+
+namespace {
+
+// Linux names the tracing process in /proc/self/status; 0 when nothing traces this one.
+bool DebuggerAttached() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("TracerPid:", 0) == 0) {
+            return std::atoi(line.c_str() + 10) != 0;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool BreakIntoDebugger(const std::string& message) {
+    Debug log("Debugger");
+    log.DebugVar(0, "BREAK: %s", message.c_str());
+    if (!DebuggerAttached()) {
+        return false;
+    }
+    log.DebugFlush();
+    raise(SIGTRAP);
+    return true;
 }

@@ -236,6 +236,10 @@ std::string GetApplicationSupportFolder();
 // Hides the application (iconifies its window) when it runs windowed with a screen.
 void HideApplication();
 
+// Logs the message and, when a debugger is attached to the process, stops in it (SIGTRAP).
+// True when it stopped.
+bool BreakIntoDebugger(const std::string& message);
+
 // True when another running copy of the game holds the single-instance marker "exist.yes" in
 // the application-support folder (see Framework::OkToRun).
 bool AnotherCopyIsRunning();
