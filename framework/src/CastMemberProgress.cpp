@@ -181,7 +181,13 @@ void CastMemberProgress::RefactorDropShadow() {
 
 SDL_Surface* CastMemberProgress::CreateScaledSurface(float rotation, float sx, float sy,
                                                      bool smooth) {
-    return _barCanvas ? _barCanvas->SuperZoomSurface(rotation, sx, sy, smooth) : nullptr;
+    SDL_Surface* copy =
+        _barCanvas ? _barCanvas->SuperZoomSurface(rotation, sx, sy, smooth) : nullptr;
+    // The copy is made from the bar's pixels, without the bar's whole-surface alpha.
+    if (copy && GetAlpha() < 255) {
+        SDL_SetAlpha(copy, SDL_SRCALPHA, static_cast<Uint8>(GetAlpha()));
+    }
+    return copy;
 }
 
 void CastMemberProgress::UpdateScaledSurface() {
@@ -192,9 +198,6 @@ void CastMemberProgress::UpdateScaledSurface() {
     _scaledSurface = CreateScaledSurface(_rotation, _scaleX, _scaleY, _smoothing);
     if (!_scaledSurface) {
         SetUnscaled();
-    } else if (GetAlpha() < 255) {
-        // The copy is made from the bar's pixels, not from its whole-surface alpha.
-        SDL_SetAlpha(_scaledSurface, SDL_SRCALPHA, static_cast<Uint8>(GetAlpha()));
     }
     _scaledRect.SetDim(GetScaledWidth(), GetScaledHeight());
     if (ShowDropShadow()) {

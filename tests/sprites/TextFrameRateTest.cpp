@@ -10,6 +10,7 @@
 #include "AnimationManager.h"
 #include "Cast.h"
 #include "CastMemberText.h"
+#include "ConfigFileGame.h"
 #include "Framework.h"
 #include "TestClock.h"
 
@@ -23,6 +24,7 @@ class TextFrameRateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(ShellFiles::WriteGameFolder());
+        ASSERT_TRUE(ShellFiles::WriteGameSettings("fps=1\n"));
         _game = std::make_unique<Framework>();
         ASSERT_TRUE(_game->OnInit(0, nullptr));
         _manager = _game->GetAnimationManager();
@@ -87,7 +89,8 @@ protected:
 
 TEST_F(TextFrameRateTest, FrameRateTextAppearsAtItsPlaceAndItsFiguresFollowTheFrames) {
     EXPECT_EQ(_cast->GetFPSText(), nullptr) << "nothing shows while the switch is off";
-    _game->ShowFPS(true);
+    // The player's "fps" setting turns it on, as the shell's first state hands it over.
+    _game->ShowFPS(_game->GetGameConfig()->_fps);
     Frames(1, 20);
     CastMemberText* text = _cast->GetFPSText();
     ASSERT_NE(text, nullptr);
