@@ -8,6 +8,8 @@
 #include "Canvas.h"
 #include "CastMember.h"
 #include "CastMemberText.h"
+#include "CastMemberDialog.h"
+#include "DialogAttachListener.h"
 #include "Framework.h"
 #include "Image.h"
 #include "ImageResources.h"
@@ -131,6 +133,11 @@ void Cast::Remove(CastMember* member, bool keep) {
     if (!RemovedMembersContains(member)) {
         _removed.push_back(member);
     }
+    // A dialog leaving the cast (deleted through SafeDelete, say) must not stay in a slot. Its
+    // listeners hear of it only now that it waits in the removed list.
+    if (member->IsADialog()) {
+        DetachDialog(static_cast<CastMemberDialog*>(member));
+    }
 }
 
 // A removed member may be deleted at the end of the frame: no gesture may keep pointing at it.
@@ -200,6 +207,10 @@ void Cast::SafeDelete(CastMember* member) {
         member->DeleteOnRemovedFromCast(true);
         return;
     }
+    if (ListContains(_destroying, member)) {
+        // DestroyCastMembers deletes it (or already has).
+        return;
+    }
     delete member;
 }
 
@@ -244,11 +255,13 @@ void Cast::DestroyCastMembers() {
     _receivers.clear();
     _restricted.clear();
     _hoverObj = _dragObj = _trackObj = _mouseOverObj = nullptr;
-    std::vector<CastMember*> doomed;
-    doomed.swap(_members);
-    for (int i = static_cast<int>(doomed.size()) - 1; i >= 0; --i) {
+    // The list is kept until the end, so that SafeDelete from a destructor recognises members
+    // that are deleted here, before or after the one being destroyed.
+    _destroying.swap(_members);
+    _members.clear();
+    for (int i = static_cast<int>(_destroying.size()) - 1; i >= 0; --i) {
         try {
-            delete doomed[i];
+            delete _destroying[i];
         } catch (...) {
             DebugVar(0,
                      "WARNING: In Cast DestroyCastMembers, exception probably due to deleting an "
@@ -256,6 +269,7 @@ void Cast::DestroyCastMembers() {
                      i);
         }
     }
+    _destroying.clear();
     ClearDirtyRects(true);
     _fpsText = nullptr;
     _dialog = _modalDialog = _mouseDownDialog = nullptr;
@@ -344,50 +358,78 @@ void Cast::ZoomBackground(float zoom, int x, int y) {
 
 // ---- Dialogs ----
 
-bool Cast::IsModeless(CastMember* /*dialog*/) {
-    // Dialogs start modal; the modeless switch arrives with the dialog class.
-    return false;
+bool Cast::IsModeless(CastMemberDialog* dialog) {
+    return dialog && dialog->IsModeless();
 }
 
-CastMember* Cast::BlockingDialog() {
+CastMemberDialog* Cast::BlockingDialog() {
     if (_modalDialog) {
         return _modalDialog;
     }
     return (_dialog && !IsModeless(_dialog)) ? _dialog : nullptr;
 }
 
-bool Cast::AttachDialog(CastMember* dialog, bool keepGestures, bool modal) {
+bool Cast::AttachDialog(CastMemberDialog* dialog, bool keepGestures, bool modal) {
     if (!dialog) {
-        if (!_dialog && !_modalDialog) {
+        return DetachDialog(GetDialog());
+    }
+    if (_modalDialog) {
+        return false;
+    }
+    if (modal) {
+        if (!_dialog) {
             return false;
         }
-        if (_modalDialog) {
-            _modalDialog = nullptr;
-        } else {
-            _dialog = nullptr;
-        }
+        keepGestures = false;
+        _modalDialog = dialog;
     } else {
-        if (_modalDialog) {
+        if (_dialog && !IsModeless(_dialog)) {
             return false;
         }
-        if (modal) {
-            if (!_dialog) {
-                return false;
-            }
-            keepGestures = false;
-            _modalDialog = dialog;
-        } else {
-            if (_dialog && !IsModeless(_dialog)) {
-                return false;
-            }
-            _dialog = dialog;
-        }
+        _dialog = dialog;
+    }
+    if (_dialogAttachListener) {
+        _dialogAttachListener->DialogAttached(dialog, dialog->GetID(), modal);
+    }
+    if (modal) {
+        _dialog->SetMembersDirty();
     }
     if (!keepGestures) {
         CancelGestures();
     }
     _dialogAttachTime = Ticks::Now();
     return true;
+}
+
+// Only the given dialog leaves: closing the main dialog while an over dialog is up leaves the
+// over dialog where it is.
+bool Cast::DetachDialog(CastMemberDialog* dialog) {
+    if (!dialog || (dialog != _dialog && dialog != _modalDialog)) {
+        return false;
+    }
+    const bool wasModal = dialog == _modalDialog;
+    if (wasModal) {
+        _modalDialog = nullptr;
+    } else {
+        _dialog = nullptr;
+    }
+    if (_mouseDownDialog == dialog) {
+        _mouseDownDialog = nullptr;
+    }
+    dialog->Detach();
+    if (_dialogAttachListener) {
+        _dialogAttachListener->DialogDetached(dialog, dialog->GetID(), wasModal);
+    }
+    if (wasModal && _dialog) {
+        _dialog->SetMembersDirty();
+    }
+    CancelGestures();
+    _dialogAttachTime = Ticks::Now();
+    return true;
+}
+
+bool Cast::IsDialogAttached(CastMemberDialog* dialog) {
+    return dialog && (dialog == _dialog || dialog == _modalDialog);
 }
 
 void Cast::CancelGestures() {
@@ -407,7 +449,7 @@ void Cast::CancelGestures() {
     _mouseOverObj = nullptr;
 }
 
-CastMember* Cast::GetDialog() {
+CastMemberDialog* Cast::GetDialog() {
     return _modalDialog ? _modalDialog : _dialog;
 }
 
@@ -416,9 +458,20 @@ bool Cast::ModalDialogUp() {
 }
 
 bool Cast::ForceDialogsDispose() {
-    const bool found =
-        std::any_of(_members.begin(), _members.end(), [](CastMember* m) { return m->IsADialog(); });
-    _dialog = _modalDialog = nullptr;
+    bool found = false;
+    for (CastMember* member : std::vector<CastMember*>(_members)) {
+        if (!member->IsADialog()) {
+            continue;
+        }
+        found = true;
+        auto* dialog = static_cast<CastMemberDialog*>(member);
+        // A dialog in a slot leaves it the ordinary way, its attach listener told; the others
+        // only hear their Detach.
+        if (!DetachDialog(dialog)) {
+            dialog->Detach();
+        }
+    }
+    _dialog = _modalDialog = _mouseDownDialog = nullptr;
     return found;
 }
 
@@ -886,16 +939,21 @@ void Cast::MouseDown(int x, int y, int button) {
         return;
     }
     bool handled = false;
-    if (CastMember* dialog = BlockingDialog()) {
+    if (CastMemberDialog* dialog = BlockingDialog()) {
         if (dialog->Contains(x, y) && dialog->OnPixel(x, y)) {
             _mouseDownDialog = dialog;
             handled = dialog->MouseDown(x, y, button);
+        } else {
+            dialog->MouseDownOutsideOfDialog();
         }
-        // A press outside is reported to the dialog by the dialog class.
     } else {
         for (CastMember* member : std::vector<CastMember*>(_members)) {
             if (member->IsVisible() && member->AllowInput() && member->Contains(x, y) &&
                 member->MouseDown(x, y, button)) {
+                // A modeless dialog gets the release of its own press as well.
+                if (member->IsADialog()) {
+                    _mouseDownDialog = static_cast<CastMemberDialog*>(member);
+                }
                 handled = true;
                 break;
             }
@@ -907,12 +965,16 @@ void Cast::MouseDown(int x, int y, int button) {
 }
 
 void Cast::MouseUp(int x, int y, int button) {
-    CastMember* target = _dragObj ? _dragObj : (_trackObj ? _trackObj : _mouseDownDialog);
+    CastMember* target = _dragObj;
+    if (!target) {
+        target = _trackObj ? _trackObj : _mouseDownDialog;
+    }
     const bool handled = target && target->MouseUp(x, y, button);
     if (_inputCatcher) {
         _inputCatcher->MouseUp(x, y, button, handled);
     }
-    _mouseDownDialog = _dragObj = _trackObj = nullptr;
+    _mouseDownDialog = nullptr;
+    _dragObj = _trackObj = nullptr;
 }
 
 void Cast::MouseDrag(int x, int y) {
@@ -930,7 +992,7 @@ void Cast::MouseMove(int x, int y) {
     if (!HasInputFocus()) {
         return;
     }
-    if (CastMember* dialog = BlockingDialog()) {
+    if (CastMemberDialog* dialog = BlockingDialog()) {
         dialog->MouseMove(x, y, dialog->Contains(x, y));
         if (_inputCatcher) {
             _inputCatcher->MouseMove(x, y, true);

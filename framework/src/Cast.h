@@ -13,6 +13,7 @@ class AnimationManager;
 class Canvas;
 class CastMember;
 class CastMemberText;
+class CastMemberDialog;
 class DialogAttachListener;
 class Font;
 class Image;
@@ -58,8 +59,11 @@ public:
     void ZoomBackground(float zoom, int x, int y);
 
     // Dialog slots. A null dialog detaches the top one. The modal slot sits above the first.
-    bool AttachDialog(CastMember* dialog, bool keepGestures, bool modal);
-    CastMember* GetDialog();
+    bool AttachDialog(CastMemberDialog* dialog, bool keepGestures, bool modal);
+    // Takes this dialog out of whichever slot holds it; false when it holds none.
+    bool DetachDialog(CastMemberDialog* dialog);
+    bool IsDialogAttached(CastMemberDialog* dialog);
+    CastMemberDialog* GetDialog();
     bool ModalDialogUp();
     bool ForceDialogsDispose();
     void SetDialogAttachListener(DialogAttachListener* listener);
@@ -138,8 +142,8 @@ private:
     void RepaintAll();
     bool TransitionRunning();
     // The dialog that keeps input from the rest of the cast, or null.
-    CastMember* BlockingDialog();
-    bool IsModeless(CastMember* dialog);
+    CastMemberDialog* BlockingDialog();
+    bool IsModeless(CastMemberDialog* dialog);
     void CancelGestures();
     void ForgetMember(CastMember* member);
     void ForgetCursor(CastMember* member);
@@ -157,6 +161,9 @@ private:
     // The removed members being released by EndAnimationCycle; entries already done are null.
     std::vector<CastMember*> _removing;
     bool _endingCycle = false;
+    // The members being deleted by DestroyCastMembers, deleted ones included: a destructor that
+    // hands another of them to SafeDelete must not delete it a second time.
+    std::vector<CastMember*> _destroying;
     std::vector<Receiver*> _receivers;
     std::vector<Receiver*> _restricted;
     AnimationManager* _manager;
@@ -171,13 +178,13 @@ private:
     CastMember* _trackObj = nullptr;
     CastMember* _mouseOverObj = nullptr;
     CastMember* _hoverObj = nullptr;
-    CastMember* _dialog = nullptr;
-    CastMember* _modalDialog = nullptr;
+    CastMemberDialog* _dialog = nullptr;
+    CastMemberDialog* _modalDialog = nullptr;
     int _masterAlpha = 255;
     Canvas* _fadeCanvas;
     bool _fading = false;
     int _fadePriority = -2;
-    CastMember* _mouseDownDialog = nullptr;
+    CastMemberDialog* _mouseDownDialog = nullptr;
     CastMember* _cursor = nullptr;
     InputCatcher* _inputCatcher = nullptr;
     CastMemberText* _fpsText = nullptr;

@@ -300,9 +300,9 @@ TEST_F(CastTest, PressReachesOnlyTheTopmostMemberThatAcceptsInput) {
 }
 
 TEST_F(CastTest, DialogSlotsFollowTheAttachRules) {
-    PaintedMember* first = AddMember(0, 0, 10, 10, 1);
-    PaintedMember* over = AddMember(20, 0, 10, 10, 1);
-    PaintedMember* third = AddMember(40, 0, 10, 10, 1);
+    auto* first = new SlotDialog(_cast.get(), 0, 0, 10, 10, 1);
+    auto* over = new SlotDialog(_cast.get(), 20, 0, 10, 10, 1);
+    auto* third = new SlotDialog(_cast.get(), 40, 0, 10, 10, 1);
 
     EXPECT_FALSE(_cast->AttachDialog(nullptr, false, false));
     EXPECT_FALSE(_cast->AttachDialog(over, false, true));
@@ -327,10 +327,8 @@ TEST_F(CastTest, AttachedDialogKeepsInputFromTheRestOfTheCast) {
     RecordingCatcher catcher;
     _cast->SetInputCatcher(&catcher);
     PaintedMember* other = AddMember(50, 50, 50, 50, 1);
-    PaintedMember* dialog = AddMember(300, 300, 100, 100, 2, kBlue);
+    auto* dialog = new SlotDialog(_cast.get(), 300, 300, 100, 100, 2);
     other->AllowInput(true);
-    dialog->AllowInput(true);
-    dialog->dialog = true;
     ASSERT_TRUE(_cast->AttachDialog(dialog, false, false));
 
     // Presses right after the attach are ignored.
@@ -359,7 +357,7 @@ TEST_F(CastTest, AttachedDialogKeepsInputFromTheRestOfTheCast) {
 }
 
 TEST_F(CastTest, AttachingADialogCancelsADragUnlessGesturesAreKept) {
-    PaintedMember* dialog = AddMember(500, 500, 50, 50, 1, kBlue);
+    auto* dialog = new SlotDialog(_cast.get(), 500, 500, 50, 50, 1);
     PaintedMember* member = AddMember(100, 100, 40, 40, 3);
     member->AcceptInput(true);
 

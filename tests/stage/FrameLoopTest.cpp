@@ -124,8 +124,7 @@ TEST_F(FrameTest, AClickReachesOnlyTheFrontMostMemberThatAcceptsIt) {
 
 TEST_F(FrameTest, ADialogInItsSlotKeepsClicksFromTheRestOfTheCast) {
     PaintedMember* member = Member(100, 100, 5);
-    PaintedMember* dialog = Member(400, 300, 1);
-    dialog->dialog = true;
+    auto* dialog = new SlotDialog(_cast, 400, 300, 50, 50, 1);
     ASSERT_TRUE(_cast->AttachDialog(dialog, false, false));
     _clock.Advance(400);  // past the guard against presses right after an attach
     Click(110, 110);
@@ -416,7 +415,8 @@ TEST_F(FrameTest, AScreenTransitionRunsWithTheNextFadeOutAndEndsWithIt) {
     Frame(150);
     EXPECT_EQ(_manager->GetMasterAlpha(), 128);
     EXPECT_GT(transition.paints, 0);
-    EXPECT_EQ(Rgb(_manager->GetPixel(110, 110)), "0,0,255") << "the transition paints the member's area";
+    EXPECT_EQ(Rgb(_manager->GetPixel(110, 110)), "0,0,255")
+        << "the transition paints the member's area";
     EXPECT_EQ(_manager->GetScreenTransition(), &transition);
     EXPECT_EQ(transition.ends, 0);
     Frame(150);

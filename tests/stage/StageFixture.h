@@ -10,6 +10,7 @@
 #include "Canvas.h"
 #include "Cast.h"
 #include "CastMember.h"
+#include "CastMemberDialog.h"
 #include "CueListener.h"
 #include "Receiver.h"
 #include "RemoveListener.h"
@@ -37,7 +38,6 @@ public:
     }
     // Hit only inside the rectangle, so that tracking can leave the member.
     bool OnPixel(int x, int y) override { return Contains(x, y); }
-    bool IsADialog() override { return dialog; }
     bool Dragged(Receiver* receiver) override {
         CastMember::Dragged(receiver);
         ++drops;
@@ -78,7 +78,6 @@ public:
     }
     void WatchDestruction(bool* destroyed) { _destroyed = destroyed; }
 
-    bool dialog = false;
     bool acceptDrops = false;
     bool takesKeys = false;
     bool leaveCastOnAnimate = false;
@@ -89,6 +88,31 @@ public:
 private:
     Color _color;
     bool* _destroyed = nullptr;
+};
+
+// A dialog without items standing in a cast at a fixed rectangle, for the cast's slot rules: it
+// takes presses by tracking (no dragging) and records what reaches it.
+class SlotDialog : public CastMemberDialog {
+public:
+    SlotDialog(Cast* cast, int x, int y, int w, int h, int priority)
+        : CastMemberDialog(cast, 0, nullptr, nullptr) {
+        SetCast(cast);
+        Move(x, y, false);
+        SetDimensions(w, h);
+        SetPriority(priority);
+        AllowDragging(false);
+        AllowClicks(true);
+    }
+    bool Clicked(Receiver* receiver, int button) override {
+        CastMember::Clicked(receiver, button);
+        ++clicks;
+        return true;
+    }
+    void OnMouseDown(int, int, int) override { ++downs; }
+    void OnMouseOver(int, int, bool inside) override { overs.push_back(inside); }
+
+    int clicks = 0, downs = 0;
+    std::vector<bool> overs;
 };
 
 // A drop target over a fixed screen area.
