@@ -58,6 +58,10 @@ Cast::Cast(AnimationManager* manager, Canvas* fadeCanvas)
 }
 
 Cast::~Cast() {
+    // The cursor outlives the cast (the application owns it): it must not keep pointing here.
+    if (_cursor && _cursor->GetCast() == this) {
+        _cursor->SetCast(nullptr);
+    }
     EndAnimationCycle();
     _fadeCanvas = nullptr;
     DestroyCastMembers();

@@ -713,7 +713,11 @@ void CastMemberImage::SetImageResource(const std::string& name) {
     ImageResources::Lock(name);
     ImageResources::Unlock(_imageResourceName);
     _imageResourceName = name;
+    // The cache owns the sheet: no image may delete it, whatever the sprite adopts.
+    const bool adopt = _adoptImage;
+    _adoptImage = false;
     SetImageResource(sheet, 0, 0);
+    _adoptImage = adopt;
 }
 
 void CastMemberImage::SetImageResource(ImageResource* sheet, int column, int row) {
@@ -1268,7 +1272,9 @@ void CastMemberImage::CheckKeys(const std::string& section, bool initSection) {
 }
 
 void CastMemberImage::Break(const char* where) {
-    const std::string message = "Animation script break: " + _animName + ", " + where;
+    // Named by its file: a break in Init comes before the script's name is read.
+    const std::string file = _animConfig ? _animConfig->GetFileName() : _animName;
+    const std::string message = "Animation script break: " + file + ", " + where;
     BreakIntoDebugger(message);
 }
 

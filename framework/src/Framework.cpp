@@ -396,7 +396,12 @@ void Framework::ShowCursor() {
     }
     Cast* cast = _animationManager ? _animationManager->GetCast() : nullptr;
     if (cast && cast->GetCursor() != _cursor.get() && !cast->Contains(_cursor.get())) {
-        cast->Add(_cursor.get());
+        if (_cursor->GetCast()) {
+            cast->Add(_cursor.get());
+        } else {
+            // A cursor whose cast is gone joins this one for good.
+            _cursor->SetCast(cast);
+        }
     }
     _cursor->Show();
 }

@@ -206,6 +206,22 @@ TEST_F(CursorTest, TheFirstMoveFromOffScreenPutsTheHotSpotOnThePointer) {
     EXPECT_EQ(cursor.GetX(), 45) << "a new kind keeps its hot spot on the pointer";
 }
 
+TEST_F(CursorTest, ACursorWhoseCastIsDeletedShowsAgainInTheCurrentCast) {
+    auto menu = std::make_unique<Cast>(_manager, _manager->GetFadeCanvas());
+    ConfigFileSplash splash;
+    _game->CreateCursors(&splash, menu.get());
+    _manager->SetCast(menu.get());
+    Pass();
+    _manager->SetCast(_cast);
+    Pass();
+    menu.reset();
+    EXPECT_EQ(_game->GetCursor()->GetCast(), nullptr);
+    _game->ShowCursor();
+    EXPECT_EQ(_cast->GetCursor(), _game->GetCursor());
+    MoveMouse(300, 200);
+    ExpectPointerAt(300, 200, kArrow, 3, 5);
+}
+
 TEST_F(CursorTest, AMissingArrowPictureIsReportedAndMakesNoCursor) {
     ASSERT_TRUE(TestFolders::WriteFile("cfg/splash.cfg",
                                        "[background]\nimg=x\nfadetime=1\nmusic=x\n"
