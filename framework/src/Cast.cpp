@@ -10,6 +10,7 @@
 #include "CastMemberText.h"
 #include "CastMemberDialog.h"
 #include "DialogAttachListener.h"
+#include "CastMemberCursor.h"
 #include "Framework.h"
 #include "Image.h"
 #include "ImageResources.h"
@@ -66,6 +67,10 @@ Cast::Cast(AnimationManager* manager, Canvas* fadeCanvas)
 }
 
 Cast::~Cast() {
+    // The cursor outlives the cast (the application owns it): it must not keep pointing here.
+    if (_cursor && _cursor->GetCast() == this) {
+        _cursor->SetCast(nullptr);
+    }
     EndAnimationCycle();
     _fadeCanvas = nullptr;
     DestroyCastMembers();
@@ -100,8 +105,10 @@ void Cast::Add(CastMember* member) {
         return;
     }
     if (member->GetClassMemberType() == kCursorKind) {
-        SetCursor(member);
-        return;
+        if (auto* cursor = dynamic_cast<CastMemberCursor*>(member)) {
+            SetCursor(cursor);
+            return;
+        }
     }
     // Back in the cast before the frame ended: it was never really removed.
     std::erase(_removed, member);
@@ -163,7 +170,7 @@ void Cast::ForgetMember(CastMember* member) {
 // stay behind as a pointer that the next frame paints.
 void Cast::ForgetCursor(CastMember* member) {
     if (member && member == _cursor) {
-        auto* dirty = new Rectangle(_cursor->GetRect());
+        auto* dirty = new Rectangle(_cursor->GetTotalScreenRect());
         if (!AddDirtyRect(dirty)) {
             delete dirty;
         }
@@ -787,7 +794,8 @@ void Cast::AddCursorDirty() {
     if (_specialFade || !_cursor || !_cursor->IsVisible()) {
         return;
     }
-    Rectangle* area = _cursor->GetRect();
+    // The whole painted area: a scaled picture and the drop shadow reach beyond the rect.
+    Rectangle* area = _cursor->GetTotalScreenRect();
     if (area->IsEmpty() || !area->OnScreen()) {
         return;
     }
@@ -916,7 +924,7 @@ void Cast::PaintCursor(Canvas* canvas, bool /*force*/) {
         return;
     }
     canvas->SetClipRect(nullptr);
-    _cursor->Paint(canvas, _cursor->GetRect());
+    _cursor->Paint(canvas, _cursor->GetTotalScreenRect());
     AddCursorDirty();
 }
 

@@ -12,8 +12,9 @@
 class AnimationManager;
 class Canvas;
 class CastMember;
-class CastMemberText;
+class CastMemberCursor;
 class CastMemberDialog;
+class CastMemberText;
 class DialogAttachListener;
 class Font;
 class Image;
@@ -101,8 +102,8 @@ public:
     void OnResume();
     void SetTicksPerSecond(double ticksPerSecond);
     int GetTicksThisFrame() const { return _ticksThisFrame; }
-    void SetCursor(CastMember* cursor) { _cursor = cursor; }
-    CastMember* GetCursor() { return _cursor; }
+    void SetCursor(CastMemberCursor* cursor) { _cursor = cursor; }
+    CastMemberCursor* GetCursor() { return _cursor; }
     void SetInputCatcher(InputCatcher* catcher) { _inputCatcher = catcher; }
     // Shows or hides the frame-rate text, which is made once, in this cast, the first time.
     void ShowFPS(bool on, Font* font);
@@ -185,7 +186,7 @@ private:
     bool _fading = false;
     int _fadePriority = -2;
     CastMemberDialog* _mouseDownDialog = nullptr;
-    CastMember* _cursor = nullptr;
+    CastMemberCursor* _cursor = nullptr;
     InputCatcher* _inputCatcher = nullptr;
     CastMemberText* _fpsText = nullptr;
     bool _showFps = false;

@@ -33,6 +33,8 @@ constexpr int kImageMemberType = 1;
 constexpr int kCueSoundEnded = 11;
 constexpr int kCueFrameCycle = 12;
 constexpr int kCueScript = 13;
+// A release at this x marks a cancelled gesture.
+constexpr int kCancelledX = 10000;
 constexpr int kNotGiven = CastMemberImage::kNotGiven;
 
 // Keys the script language knows, per kind of section.
@@ -388,6 +390,15 @@ bool CastMemberImage::Clicked(Receiver* receiver, int button) {
     return false;
 }
 
+bool CastMemberImage::MouseUp(int x, int y, int button) {
+    // The press may leave and be released in one pass of the loop, before any drag reported
+    // that the pointer left: the release point decides.
+    if (_tracking && x != kCancelledX && !OnPixel(x, y)) {
+        _inside = 2;
+    }
+    return CastMember::MouseUp(x, y, button);
+}
+
 void CastMemberImage::Paint(Canvas* canvas, Rectangle* area) {
     Canvas* frame = _image ? _image->GetCanvas() : nullptr;
     if (!frame || !canvas) {
@@ -702,7 +713,11 @@ void CastMemberImage::SetImageResource(const std::string& name) {
     ImageResources::Lock(name);
     ImageResources::Unlock(_imageResourceName);
     _imageResourceName = name;
+    // The cache owns the sheet: no image may delete it, whatever the sprite adopts.
+    const bool adopt = _adoptImage;
+    _adoptImage = false;
     SetImageResource(sheet, 0, 0);
+    _adoptImage = adopt;
 }
 
 void CastMemberImage::SetImageResource(ImageResource* sheet, int column, int row) {
@@ -1257,7 +1272,9 @@ void CastMemberImage::CheckKeys(const std::string& section, bool initSection) {
 }
 
 void CastMemberImage::Break(const char* where) {
-    const std::string message = "Animation script break: " + _animName + ", " + where;
+    // Named by its file: a break in Init comes before the script's name is read.
+    const std::string file = _animConfig ? _animConfig->GetFileName() : _animName;
+    const std::string message = "Animation script break: " + file + ", " + where;
     BreakIntoDebugger(message);
 }
 

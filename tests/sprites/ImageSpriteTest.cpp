@@ -52,6 +52,18 @@ TEST_F(ImageSpriteTest, ASpriteOnACachedSheetLocksItAndUnlocksItWhenDeleted) {
     EXPECT_EQ(ImageResources::ReferenceCount("strip10"), 0);
 }
 
+TEST_F(ImageSpriteTest, ASpriteAdoptingItsPictureNeverLetsItDeleteACachedSheet) {
+    auto* adopting = new CastMemberImage(_cast.get(), "strip4", 10, 10, 5, true);
+    _cast->SafeDelete(adopting);
+    RunFrame(20);
+    ImageResource* sheet = ImageResources::Find("strip4");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->AllowImageDelete());
+    Sprite("strip4", 100, 100)->SetFrame(1, 0);
+    RunFrame(40);
+    EXPECT_TRUE(SameColor(PixelAt(105, 105), FrameColor(1)));
+}
+
 TEST_F(ImageSpriteTest, AMissingSheetKeepsThePictureShownAndIsReported) {
     CastMemberImage* sprite = Sprite("strip4");
     sprite->SetImageResource("nosuchsheet");

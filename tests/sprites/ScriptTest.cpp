@@ -347,6 +347,17 @@ TEST_F(ScriptTest, AMalformedScriptIsReportedAndTheSpriteStaysVisibleWhileFrames
     }
 }
 
+TEST_F(ScriptTest, BreakKeysWriteALogLineWhenNoDebuggerIsAttached) {
+    RecordingSprite* sprite = Start(
+        "[Init]\nName=Stopper\nImage=strip4\nMove=10,10\nBreak=1\n"
+        "[State0]\nBreak=1\nChangeNextState=1\n[State1]\nMoveRel=1,0\n");
+    Frames(3);
+    EXPECT_EQ(sprite->states, (std::vector<int>{0, 1}));
+    const std::string log = TestFolders::LogText();
+    EXPECT_TRUE(Contains(log, "BREAK: Animation script break: cfg/anim.cfg, Init"));
+    EXPECT_TRUE(Contains(log, "BREAK: Animation script break: cfg/anim.cfg, State0"));
+}
+
 TEST_F(ScriptTest, AFadeToTheAlphaShownEndsAtOnceAndAdvances) {
     RecordingSprite* sprite = Start(
         "[Init]\nImage=strip4\nMove=10,10\n"
