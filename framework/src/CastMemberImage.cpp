@@ -1501,6 +1501,15 @@ void CastMemberImage::TryFadeTo() {
     }
     CueListener* listener = ReadInt(_stateSection, "FadeToCue", 0) != 0 ? this : nullptr;
     const int time = std::max(ReadInt(_stateSection, "FadeToTime", 1000), 0);
+    if (!IsVisible()) {
+        // A hidden sprite does not fade: it takes the target at once, and a script waiting
+        // for the fade goes on instead of waiting for ever.
+        SetAlpha(target);
+        if (listener) {
+            Cue(this, 6, 0);
+        }
+        return;
+    }
     if (target > GetAlpha()) {
         FadeIn(target, static_cast<unsigned>(time), listener);
     } else {

@@ -367,6 +367,39 @@ TEST_F(ScriptTest, AFadeToTheAlphaShownEndsAtOnceAndAdvances) {
     EXPECT_EQ(sprite->GetAlpha(), 255);
 }
 
+TEST_F(ScriptTest, ACuedFadeOfAHiddenSpriteTakesItsTargetAndAdvances) {
+    RecordingSprite* sprite = Start(
+        "[Init]\nImage=strip4\nMove=10,10\nShow=0\n"
+        "[State0]\nFadeTo=100\nFadeToCue=1\n[State1]\nMoveRel=1,0\n");
+    EXPECT_FALSE(sprite->IsVisible()) << "Show=0 hides it before it is placed";
+    Frames(3);
+    EXPECT_EQ(sprite->states, (std::vector<int>{0, 1}));
+    EXPECT_EQ(sprite->GetAlpha(), 100);
+    EXPECT_TRUE(Near(Pixel(15, 15), Color(0, 0, 0))) << "never drawn";
+}
+
+TEST_F(ScriptTest, ScaleKeysScaleBothAxesOrOneKeepingTheOther) {
+    struct Case {
+        const char* keys;
+        float x, y;
+    };
+    const Case cases[] = {
+        {"Scale=2\n", 2.0f, 2.0f},
+        {"ScaleX=2\n", 2.0f, 1.5f},
+        {"ScaleY=3\n", 1.5f, 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        RecordingSprite* sprite = Start(
+            std::string("[Init]\nImage=strip4\nMove=100,100\nScale=1.5\n[State0]\n") + c.keys);
+        Frames(2);
+        EXPECT_FLOAT_EQ(sprite->GetScaleX(), c.x);
+        EXPECT_FLOAT_EQ(sprite->GetScaleY(), c.y);
+        _cast->SafeDelete(sprite);
+        Frame();
+    }
+}
+
 TEST_F(ScriptTest, ASoundThatCannotPlayStillAdvancesACuedScript) {
     RecordingSprite* sprite = Start(
         "[Init]\nImage=strip4\nMove=10,10\n"
