@@ -33,6 +33,7 @@ CastMemberCursor::CastMemberCursor(Cast* cast, Image* arrow, FrPoint arrowHotspo
     AllowDragging(false);
     SetHighestPriorityOnDrag(false);
     Show();
+    Loop(kCursorFrameTime, -1, 0, arrowDelay);
 }
 
 CastMemberCursor::~CastMemberCursor() {

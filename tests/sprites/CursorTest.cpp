@@ -60,6 +60,7 @@ protected:
                                            "hotspot=2,2\n"
                                            "[waitcursor]\nimg=gfx/wait.bmp\nframes=1\n"
                                            "hotspot=5,5\n"));
+        ASSERT_TRUE(SpritePictures::WriteSheet("gfx/spinner.bmp", 3, 10, 10));
         _game = std::make_unique<Framework>();
         ASSERT_TRUE(_game->OnInit(0, nullptr));
         _manager = _game->GetAnimationManager();
@@ -220,6 +221,26 @@ TEST_F(CursorTest, ACursorWhoseCastIsDeletedShowsAgainInTheCurrentCast) {
     EXPECT_EQ(_cast->GetCursor(), _game->GetCursor());
     MoveMouse(300, 200);
     ExpectPointerAt(300, 200, kArrow, 3, 5);
+}
+
+TEST_F(CursorTest, APointerPictureOfSeveralFramesKeepsRunningWithItsDelayBetweenPasses) {
+    ASSERT_TRUE(TestFolders::WriteFile("cfg/splash.cfg",
+                                       "[background]\nimg=x\nfadetime=1\nmusic=x\n"
+                                       "[arrowcursor]\nimg=gfx/arrow.bmp\nframes=1\n"
+                                       "[handcursor]\nimg=gfx/hand.bmp\nframes=1\n"
+                                       "[waitcursor]\nimg=gfx/spinner.bmp\nframes=3\n"
+                                       "loopdelay=100\n"));
+    CreateCursors();
+    CastMemberCursor* cursor = _game->GetCursor();
+    cursor->SetCursor(CastMemberCursor::kWait);
+    std::string frames;
+    for (int i = 0; i < 12; ++i) {
+        Pass(32);
+        frames += std::to_string(cursor->GetFrame());
+    }
+    // 32 ms a frame; after each pass 100 ms more, so the next pass starts 132 ms after the
+    // frame that ended the last one.
+    EXPECT_EQ(frames, "120000012000");
 }
 
 TEST_F(CursorTest, AMissingArrowPictureIsReportedAndMakesNoCursor) {
