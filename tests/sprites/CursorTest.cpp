@@ -145,6 +145,12 @@ TEST_F(CursorTest, CreateCursorsGivesAPointerThatFollowsTheMouseWithItsHotSpotOn
     MoveMouse(500, 420);
     ExpectPointerAt(500, 420, kArrow, 3, 5);
     EXPECT_TRUE(SameColor(Pixel(300, 200), kBackdrop)) << "the old place is repainted";
+    _game->HideCursor();
+    Pass();
+    EXPECT_TRUE(SameColor(Pixel(500, 420), kBackdrop)) << "a hidden pointer leaves no trace";
+    _game->ShowCursor();
+    Pass();
+    ExpectPointerAt(500, 420, kArrow, 3, 5);
 }
 
 TEST_F(CursorTest, ThePointerTurnsToTheHandOverAButtonAndToWaitWhenAsked) {
