@@ -14,6 +14,7 @@
 #include "Cast.h"
 #include "CastMemberImage.h"
 #include "Channel.h"
+#include "ConfigFile.h"
 #include "Image.h"
 #include "ImageResources.h"
 #include "SpriteFixture.h"
@@ -232,6 +233,30 @@ TEST_F(ScriptTest, AScriptMovesFadesScalesPlaysRepeatsCuesAndRemovesItsSprite) {
     Frames(2);
     EXPECT_TRUE(Near(Pixel(235, 105), Color(0, 0, 0))) << "gone from the screen";
     delete sprite;
+}
+
+TEST_F(ScriptTest, ARestartedScriptBringsItsSpriteBackToTheCastItRanIn) {
+    RecordingSprite* sprite = Start(
+        "[Init]\nImage=strip4\nMove=10,10\nRemoveOnDone=1\n"
+        "[State0]\nDone=1\n");
+    Frames(3);
+    ASSERT_FALSE(_cast->Contains(sprite));
+    EXPECT_EQ(sprite->GetHomeCast(), _cast);
+    Cast other(_manager.get(), _manager->GetFadeCanvas());
+    _manager->SetCast(&other);
+    Frame();
+    sprite->StartAnimation(0, false);
+    EXPECT_TRUE(_cast->Contains(sprite)) << "home, not the cast shown now";
+    EXPECT_FALSE(other.Contains(sprite));
+
+    ASSERT_TRUE(TestFolders::WriteFile("cfg/next.cfg", "[State0]\nMoveRel=5,0\n"));
+    ConfigFile again("cfg/next.cfg", false, true);
+    sprite->ContinueAnimation(&again, &_listener);
+    _manager->SetCast(_cast);
+    Frames(3);
+    EXPECT_EQ(sprite->GetX(), 15) << "continued from state 0 keeping its place";
+    _cast->SafeDelete(sprite);
+    Frame();
 }
 
 TEST_F(ScriptTest, DeleteOnDoneDeletesTheSpriteWhenItLeavesTheCast) {
