@@ -173,6 +173,35 @@ TEST_F(CursorTest, ThePointerTurnsToTheHandOverAButtonAndToWaitWhenAsked) {
     EXPECT_EQ(cursor->GetCursor(), CastMemberCursor::kWait) << "over a button the wait stays";
 }
 
+TEST_F(CursorTest, AClickOnAButtonTravelsFromSDLToItsListenerOnlyWhenReleasedInside) {
+    auto* button = new CastMemberButton(_cast, "buttons", 9, 400, 300, 5);
+    RecordingButtonListener listener;
+    button->SetButtonListener(&listener);
+    CreateCursors();
+    auto press = [this](Uint8 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = static_cast<Uint16>(x);
+        event.button.y = static_cast<Uint16>(y);
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+    };
+    press(SDL_MOUSEBUTTONDOWN, 410, 310);
+    Pass();
+    EXPECT_EQ(button->GetFrame(), 1);
+    EXPECT_TRUE(SameColor(Pixel(430, 330), FrameColor(1))) << "the pressed look is shown";
+    press(SDL_MOUSEBUTTONUP, 412, 311);
+    Pass();
+    ASSERT_EQ(listener.clicks.size(), 1u);
+    EXPECT_EQ(listener.clicks[0], std::make_pair(9, 1));
+
+    press(SDL_MOUSEBUTTONDOWN, 410, 310);
+    press(SDL_MOUSEBUTTONUP, 700, 500);
+    Pass();
+    EXPECT_EQ(listener.clicks.size(), 1u) << "released outside";
+    EXPECT_EQ(button->GetFrame(), 0);
+}
+
 TEST_F(CursorTest, TheHotSpotStaysOnThePointerAtEveryScale) {
     CreateCursors();
     CastMemberCursor* cursor = _game->GetCursor();
