@@ -7,6 +7,7 @@
 #include "AnimationManager.h"
 #include "Canvas.h"
 #include "CastMember.h"
+#include "CastMemberCursor.h"
 #include "CastMemberText.h"
 #include "Framework.h"
 #include "Image.h"
@@ -98,8 +99,10 @@ void Cast::Add(CastMember* member) {
         return;
     }
     if (member->GetClassMemberType() == kCursorKind) {
-        SetCursor(member);
-        return;
+        if (auto* cursor = dynamic_cast<CastMemberCursor*>(member)) {
+            SetCursor(cursor);
+            return;
+        }
     }
     // Back in the cast before the frame ended: it was never really removed.
     std::erase(_removed, member);
@@ -156,7 +159,7 @@ void Cast::ForgetMember(CastMember* member) {
 // stay behind as a pointer that the next frame paints.
 void Cast::ForgetCursor(CastMember* member) {
     if (member && member == _cursor) {
-        auto* dirty = new Rectangle(_cursor->GetRect());
+        auto* dirty = new Rectangle(_cursor->GetTotalScreenRect());
         if (!AddDirtyRect(dirty)) {
             delete dirty;
         }
@@ -734,7 +737,8 @@ void Cast::AddCursorDirty() {
     if (_specialFade || !_cursor || !_cursor->IsVisible()) {
         return;
     }
-    Rectangle* area = _cursor->GetRect();
+    // The whole painted area: a scaled picture and the drop shadow reach beyond the rect.
+    Rectangle* area = _cursor->GetTotalScreenRect();
     if (area->IsEmpty() || !area->OnScreen()) {
         return;
     }
@@ -863,7 +867,7 @@ void Cast::PaintCursor(Canvas* canvas, bool /*force*/) {
         return;
     }
     canvas->SetClipRect(nullptr);
-    _cursor->Paint(canvas, _cursor->GetRect());
+    _cursor->Paint(canvas, _cursor->GetTotalScreenRect());
     AddCursorDirty();
 }
 

@@ -12,6 +12,7 @@
 class AnimationManager;
 class Canvas;
 class CastMember;
+class CastMemberCursor;
 class CastMemberText;
 class DialogAttachListener;
 class Font;
@@ -97,8 +98,8 @@ public:
     void OnResume();
     void SetTicksPerSecond(double ticksPerSecond);
     int GetTicksThisFrame() const { return _ticksThisFrame; }
-    void SetCursor(CastMember* cursor) { _cursor = cursor; }
-    CastMember* GetCursor() { return _cursor; }
+    void SetCursor(CastMemberCursor* cursor) { _cursor = cursor; }
+    CastMemberCursor* GetCursor() { return _cursor; }
     void SetInputCatcher(InputCatcher* catcher) { _inputCatcher = catcher; }
     // Shows or hides the frame-rate text, which is made once, in this cast, the first time.
     void ShowFPS(bool on, Font* font);
@@ -178,7 +179,7 @@ private:
     bool _fading = false;
     int _fadePriority = -2;
     CastMember* _mouseDownDialog = nullptr;
-    CastMember* _cursor = nullptr;
+    CastMemberCursor* _cursor = nullptr;
     InputCatcher* _inputCatcher = nullptr;
     CastMemberText* _fpsText = nullptr;
     bool _showFps = false;

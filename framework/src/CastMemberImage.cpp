@@ -33,6 +33,8 @@ constexpr int kImageMemberType = 1;
 constexpr int kCueSoundEnded = 11;
 constexpr int kCueFrameCycle = 12;
 constexpr int kCueScript = 13;
+// A release at this x marks a cancelled gesture.
+constexpr int kCancelledX = 10000;
 constexpr int kNotGiven = CastMemberImage::kNotGiven;
 
 // Keys the script language knows, per kind of section.
@@ -386,6 +388,15 @@ bool CastMemberImage::Clicked(Receiver* receiver, int button) {
         _buttonListener->ButtonClicked(GetID(), button);
     }
     return false;
+}
+
+bool CastMemberImage::MouseUp(int x, int y, int button) {
+    // The press may leave and be released in one pass of the loop, before any drag reported
+    // that the pointer left: the release point decides.
+    if (_tracking && x != kCancelledX && !OnPixel(x, y)) {
+        _inside = 2;
+    }
+    return CastMember::MouseUp(x, y, button);
 }
 
 void CastMemberImage::Paint(Canvas* canvas, Rectangle* area) {

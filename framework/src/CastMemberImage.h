@@ -57,6 +57,8 @@ public:
     // true only when no correction was needed.
     bool Dragged(Receiver* receiver) override;
     bool Clicked(Receiver* receiver, int button) override;
+    // A release off the picture ends a tracked press without a click.
+    bool MouseUp(int x, int y, int button) override;
     void Paint(Canvas* canvas, Rectangle* area) override;
     Rectangle* GetFromRect() override;
     void HandleCycle() override;

@@ -22,12 +22,15 @@
 #include "Audio.h"
 #include "Canvas.h"
 #include "Cast.h"
-#include "CastMember.h"
+#include "CastMemberCursor.h"
 #include "Channel.h"
 #include "ConfigFile.h"
 #include "ConfigFileGame.h"
+#include "ConfigFileSplash.h"
 #include "Font.h"
 #include "GameTime.h"
+#include "Image.h"
+#include "ImageResource.h"
 #include "Music.h"
 #include "Rectangle.h"
 #include "Sound.h"
@@ -464,9 +467,63 @@ bool Framework::HasInputFocus() {
     return _inputFocus;
 }
 
-// The software cursor is built from the splash file's arrow, hand and wait pictures once the
-// cursor sprite exists; until then the system pointer is the only one (see OnInit).
-void Framework::CreateCursors(ConfigFileSplash* /*splashFile*/, Cast* /*cast*/) {}
+namespace {
+
+// Frame 0 of a cursor sheet, the sheet freed with the picture; null (reported by the sheet)
+// when the picture cannot be loaded.
+Image* NewCursorPicture(const ConfigFileSplash::Cursor& cursor, bool perPixel) {
+    if (cursor._img.empty()) {
+        return nullptr;
+    }
+    auto* sheet = new ImageResource(cursor._img, std::max(cursor._frames, 1), 1,
+                                    perPixel ? PER_PIXEL_FORMAT : nullptr, true);
+    if (!sheet->IsValid()) {
+        delete sheet;
+        return nullptr;
+    }
+    return new Image(sheet, 0, 0, true);
+}
+
+}  // namespace
+
+void Framework::CreateCursors(ConfigFileSplash* splashFile, Cast* cast) {
+    if (!splashFile) {
+        return;
+    }
+    if (!cast && _animationManager) {
+        cast = _animationManager->GetCast();
+    }
+    const bool perPixel = splashFile->_cursorsUsePerPixelAlpha;
+    Image* arrow = NewCursorPicture(splashFile->_arrowCursor, perPixel);
+    if (!arrow) {
+        DebugSet("framework/src/Framework", __LINE__);
+        DebugVar(-1, "CreateCursors: the arrow cursor %s cannot be loaded; no cursor is made",
+                 splashFile->_arrowCursor._img.c_str());
+        return;
+    }
+    // A missing hand or wait picture shows the arrow instead of nothing.
+    Image* hand = NewCursorPicture(splashFile->_handCursor, perPixel);
+    Image* wait = NewCursorPicture(splashFile->_waitCursor, perPixel);
+    ReleaseCursor();
+    _cursor = std::make_unique<CastMemberCursor>(
+        cast, arrow, splashFile->_arrowCursor._hotspot, hand ? hand : new Image(*arrow),
+        splashFile->_handCursor._hotspot, wait ? wait : new Image(*arrow),
+        splashFile->_waitCursor._hotspot, splashFile->_arrowCursor._loopDelay,
+        splashFile->_handCursor._loopDelay, splashFile->_waitCursor._loopDelay);
+    _cursor->UseTransparentBackground();
+    _cursor->SetName("cursor");
+    if (!perPixel) {
+        _cursor->SetDropShadow(splashFile->_cursorShadow.x, splashFile->_cursorShadow.y,
+                               Color(0, 0, 0), 48);
+    }
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    _cursor->Move(x, y, false);
+    if (!_cursorVisible) {
+        _cursor->Hide();
+    }
+}
 
 bool Framework::ShowFPS() {
     return _showFPS;

@@ -11,7 +11,7 @@
 
 class AnimationManager;
 class Cast;
-class CastMember;
+class CastMemberCursor;
 class ConfigFile;
 class ConfigFileGame;
 class ConfigFileSplash;
@@ -111,6 +111,8 @@ public:
     virtual std::string GetPlayerFileName();
     virtual std::string GetPlayerName();
     virtual bool HasInputFocus();
+    // The arrow, hand and wait pointer from the splash file's cursor entries, in the cast (the
+    // current one when null), placed at the mouse; it replaces any cursor made before.
     virtual void CreateCursors(ConfigFileSplash* splashFile, Cast* cast);
     virtual bool ShowFPS();
     virtual void ShowFPS(bool on);
@@ -153,7 +155,7 @@ public:
     AnimationManager* GetAnimationManager() { return _animationManager.get(); }
     ConfigFileGame* GetGameConfig() { return _gameConfig.get(); }
     Script* GetScript() { return _script; }
-    CastMember* GetCursor() { return _cursor.get(); }
+    CastMemberCursor* GetCursor() { return _cursor.get(); }
     Thread* GetWebUpdater() { return _webUpdater.get(); }
     void SetPlayerName(const std::string& name) { _playerName = name; }
     void SetPlayerFileName(const std::string& name) { _playerFileName = name; }
@@ -198,7 +200,7 @@ private:
     void ScriptWaitOnThreads();
     Thread* NewWebUpdater(int kind, const std::string& first, const std::string& second);
 
-    std::unique_ptr<CastMember> _cursor;
+    std::unique_ptr<CastMemberCursor> _cursor;
     std::unique_ptr<AnimationManager> _animationManager;
     std::unique_ptr<ConfigFileGame> _gameConfig;
     std::array<std::unique_ptr<Font>, kFrameworkFontCount> _frameworkFonts;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "CastMemberCursor.h"
+#include "Image.h"
 #include "InputCatcher.h"
 #include "StageFixture.h"
 
@@ -216,11 +218,34 @@ TEST_F(CastTest, MemberAddedBackBeforeTheFrameEndIsNotReleased) {
     EXPECT_TRUE(_cast->Contains(member));
 }
 
-// A member of the cursor kind, which the cast keeps apart from its list.
-class CursorMember : public PaintedMember {
+// A software cursor with a plain 10x10 picture, which the cast keeps apart from its list; it
+// records its paints and its destruction.
+class CursorMember : public CastMemberCursor {
 public:
-    CursorMember() : PaintedMember(nullptr, 50, 50, 10, 10, 1, Color(0, 0, 255)) {}
-    int GetClassMemberType() override { return 5; }
+    CursorMember()
+        : CastMemberCursor(nullptr, Picture(), FrPoint(), Picture(), FrPoint(), Picture(),
+                           FrPoint(), 32, 32, 32) {
+        Move(50, 50, false);
+    }
+    ~CursorMember() override {
+        if (_destroyed) {
+            *_destroyed = true;
+        }
+    }
+    void Paint(Canvas* canvas, Rectangle* area) override {
+        ++paints;
+        CastMemberCursor::Paint(canvas, area);
+    }
+    void WatchDestruction(bool* destroyed) { _destroyed = destroyed; }
+    int paints = 0;
+
+private:
+    static Image* Picture() {
+        auto* canvas = new Canvas(10, 10, SDL_GetVideoSurface()->format);
+        canvas->Clear(Color(0, 0, 255));
+        return new Image(canvas, Rectangle(0, 0, 10, 10));
+    }
+    bool* _destroyed = nullptr;
 };
 
 TEST_F(CastTest, CursorLeavingOrDeletedIsNoLongerPainted) {
