@@ -1447,10 +1447,12 @@ bool CastMemberDialog::MouseUp(int x, int y, int button) {
     }
     _pressedItem = nullptr;
     RepaintAll(nullptr);
+    // Raised for dragging, the dialog goes back to the priority it had before the press.
     const bool wasDragging = _dragging;
+    const int priorityBefore = GetPrevPri();
     const bool handled = CastMember::MouseUp(x, y, button);
-    if (wasDragging) {
-        SetPriority(GetPrevPri(), true);
+    if (wasDragging && GetPriority() != priorityBefore) {
+        SetPriority(priorityBefore, true);
     }
     return handled;
 }
