@@ -91,7 +91,9 @@ public:
     static std::string GetNumSeparator();
     static void SetNumSeparator(const std::string& separator);
 
-    // The news lines are shown only with a news font.
+    // The welcome line is shown when its section yields a font, as the news lines are only
+    // with a news font.
+    bool HasWelcomeLine() const { return _welcome._font != nullptr; }
     bool HasNews() const { return _news._font != nullptr; }
 
     // background

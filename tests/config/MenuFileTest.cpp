@@ -160,7 +160,7 @@ TEST_F(MenuFileTest, EveryKeyReachesItsMemberAndEveryImageIsBuilt) {
     ExpectPoint(menu->_dropShadowDefault, 2, -3);
     EXPECT_EQ(menu->_numStartButtons, 2);
 
-    ASSERT_NE(menu->_welcome._font, nullptr);
+    ASSERT_TRUE(menu->HasWelcomeLine());
     EXPECT_TRUE(menu->_welcome._font->IsOpen());
     ExpectPoint(menu->_welcome._pos, 40, 50);
     EXPECT_EQ(menu->_welcome._width, 300);
@@ -262,7 +262,7 @@ TEST_F(MenuFileTest, OptionalKeysDefaultAndNothingIsBuiltFromAnEmptyFile) {
     EXPECT_EQ(menu->_backgroundImg, nullptr);
     EXPECT_EQ(menu->_music, "0");
     ExpectPoint(menu->_dropShadowDefault, 7, 7);
-    EXPECT_EQ(menu->_welcome._font, nullptr);
+    EXPECT_FALSE(menu->HasWelcomeLine());
     ExpectColor(menu->_welcome._col, 0, 0, 0, 255);
     EXPECT_EQ(menu->_welcome._placement, 0);
     EXPECT_FALSE(menu->HasNews());
