@@ -128,7 +128,11 @@ public:
     std::vector<Button> _startButtons;
     std::vector<Animation> _animations;
 
-    // hostlink and distlink: null unless the section gives both an image and an address.
+    // The link buttons are the distribution's settings, kept in sections "hostlink" and
+    // "distlink" of the menu file or of the theme file behind it: img (a frame sheet of
+    // "frames" columns, 4 by default), url, pos, shadow, pri (1), alpha (255), imgperpixel and
+    // imgperpixelaccuracy. Null unless the section gives both an image that loads and an
+    // address: a build without these settings has no link buttons.
     std::unique_ptr<LinkButton> _hostLink;
     std::unique_ptr<LinkButton> _distLink;
 
