@@ -80,6 +80,23 @@ private:
     SDL_Surface* _picture;
 };
 
+// Adds up the pixels of the areas each frame presents.
+class MeasuringManager : public AnimationManager {
+public:
+    using AnimationManager::AnimationManager;
+    void UpdateRects() override {
+        for (const Rectangle* area : GetDirtyRects()) {
+            if (area) {
+                presentedPixels += static_cast<long long>(area->w) * area->h;
+                ++presentedAreas;
+            }
+        }
+        AnimationManager::UpdateRects();
+    }
+    long long presentedPixels = 0;
+    long long presentedAreas = 0;
+};
+
 }  // namespace
 
 // Counts every allocation of the program and of the framework library it loads.
@@ -112,7 +129,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     {
-        AnimationManager manager(nullptr, screen, false);
+        MeasuringManager manager(nullptr, screen, false);
         Cast* cast = manager.GetCast();
         new Backdrop(cast, options.width, options.height);
         for (const storm::SpriteStart& start : storm::SpriteStarts(options)) {
@@ -124,6 +141,7 @@ int main(int argc, char** argv) {
             }
             manager.DoIt();
         }
+        manager.presentedPixels = manager.presentedAreas = 0;
         const long long allocationsBefore = allocations.load();
         const double cpuBefore = storm::CpuMicroseconds();
         const double wallBefore = storm::WallSeconds();
@@ -139,6 +157,11 @@ int main(int argc, char** argv) {
         storm::Report(options.frames, wall, cpu);
         if (options.countAllocations) {
             std::printf("  allocs/frame: %.2f", static_cast<double>(counted) / options.frames);
+        }
+        if (options.countAreas) {
+            std::printf("  areas/frame: %.1f  pixels/frame: %.0f",
+                        static_cast<double>(manager.presentedAreas) / options.frames,
+                        static_cast<double>(manager.presentedPixels) / options.frames);
         }
         std::printf("\n");
     }

@@ -26,12 +26,13 @@ struct Options {
     bool full = false;
     bool delay = false;
     bool countAllocations = false;
+    bool countAreas = false;
 };
 
 inline void Usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [--sprites N] [--frames N] [--warmup N] [--size WxH] [--dirty | --full]"
-                 " [--delay] [--allocs]\n",
+                 " [--delay] [--allocs] [--areas]\n",
                  program);
 }
 
@@ -56,6 +57,8 @@ inline bool ParseOptions(int argc, char** argv, Options& options) {
             options.delay = true;
         } else if (option == "--allocs") {
             options.countAllocations = true;
+        } else if (option == "--areas") {
+            options.countAreas = true;
         } else {
             Usage(argv[0]);
             return false;
