@@ -37,7 +37,7 @@ std::string LargeFileText() {
                                         "text",   "sound",    "duration", "frames",   "hotspot",
                                         "offset", "alpha",    "priority", "state",    "next"};
     std::mt19937 random(7);
-    std::vector<int> order(9000);
+    std::vector<int> order(16000);
     for (size_t i = 0; i < order.size(); ++i) {
         order[i] = static_cast<int>(i);
     }
