@@ -456,6 +456,13 @@ MultiType ConfigFile::Find(const std::string& section, const std::string& key) {
 }
 
 std::string ConfigFile::Substitute(const std::string& value) {
+    // Most values hold no placeholder at all: a string reference needs "(" (and a strings file),
+    // a defined value "<" or ">>", a random number "[".
+    const char* const marks = _globalCfg ? "<[" : ">[";
+    if (value.find_first_of(marks) == std::string::npos &&
+        (!_stringsCfg || value.find('(') == std::string::npos)) {
+        return value;
+    }
     SubstitutionScope scope;
     if (scope.TooDeep()) {
         return value;
