@@ -375,7 +375,12 @@ bool Canvas::AddDirtyRect(Rectangle* rect) {
         _dirtyRects.back()->Union(*rect);
         return false;
     }
-    _dirtyRects.push_back(rect);
+    if (_spareDirtyNodes.empty()) {
+        _dirtyRects.push_back(rect);
+    } else {
+        _spareDirtyNodes.front() = rect;
+        _dirtyRects.splice(_dirtyRects.end(), _spareDirtyNodes, _spareDirtyNodes.begin());
+    }
     return true;
 }
 
@@ -387,11 +392,18 @@ void Canvas::DeleteAllDirtyRects() {
     for (Rectangle* rect : _dirtyRects) {
         delete rect;
     }
-    _dirtyRects.clear();
+    _spareDirtyNodes.splice(_spareDirtyNodes.end(), _dirtyRects);
 }
 
+// Searched from the back: the frame's merge takes away the rectangles it merged from there.
 void Canvas::ClearDirtyRect(Rectangle* rect, bool deleteIt) {
-    _dirtyRects.remove(rect);
+    for (auto it = _dirtyRects.end(); it != _dirtyRects.begin();) {
+        --it;
+        if (*it == rect) {
+            _spareDirtyNodes.splice(_spareDirtyNodes.end(), _dirtyRects, it);
+            break;
+        }
+    }
     if (deleteIt) {
         delete rect;
     }
@@ -400,7 +412,8 @@ void Canvas::ClearDirtyRect(Rectangle* rect, bool deleteIt) {
 void Canvas::UpdateRects() {
     const int width = GetW();
     const int height = GetH();
-    std::vector<SDL_Rect> areas;
+    std::vector<SDL_Rect>& areas = _updateAreas;
+    areas.clear();
     if (width > 0 && height > 0) {
         for (Rectangle* rect : _dirtyRects) {
             if (!rect) {
@@ -539,8 +552,80 @@ bool Canvas::Blit(Rectangle* destination, SDL_Surface* source, Rectangle* source
     }
     SDL_Rect from = sourceRect ? *sourceRect->SdlRect() : SDL_Rect{};
     SDL_Rect to = destination ? *destination->SdlRect() : SDL_Rect{};
+    if (CopyOpaque32(source, sourceRect ? &from : nullptr, _surface, destination ? &to : nullptr)) {
+        return true;
+    }
     return SDL_BlitSurface(source, sourceRect ? &from : nullptr, _surface,
                            destination ? &to : nullptr) == 0;
+}
+
+bool Canvas::CopyOpaque32(SDL_Surface* source, const SDL_Rect* sourceRect, SDL_Surface* destination,
+                          const SDL_Rect* destinationRect) {
+    const SDL_PixelFormat* from = source->format;
+    const SDL_PixelFormat* to = destination->format;
+    const Uint32 keyOrAlpha = SDL_SRCCOLORKEY | SDL_SRCALPHA;
+    if (source == destination || (source->flags & keyOrAlpha) || SDL_MUSTLOCK(source) ||
+        SDL_MUSTLOCK(destination) || source->locked || destination->locked ||
+        from->BytesPerPixel != 4 || to->BytesPerPixel != 4 || from->Rmask != to->Rmask ||
+        from->Gmask != to->Gmask || from->Bmask != to->Bmask || from->Amask != to->Amask ||
+        !source->pixels || !destination->pixels) {
+        return false;
+    }
+    // The clipping of SDL_BlitSurface, step by step, with its 16-bit destination position.
+    Sint16 toX = destinationRect ? destinationRect->x : 0;
+    Sint16 toY = destinationRect ? destinationRect->y : 0;
+    int fromX = 0, fromY = 0, w = source->w, h = source->h;
+    if (sourceRect) {
+        fromX = sourceRect->x;
+        w = sourceRect->w;
+        if (fromX < 0) {
+            w += fromX;
+            toX = static_cast<Sint16>(toX - fromX);
+            fromX = 0;
+        }
+        w = std::min(w, source->w - fromX);
+        fromY = sourceRect->y;
+        h = sourceRect->h;
+        if (fromY < 0) {
+            h += fromY;
+            toY = static_cast<Sint16>(toY - fromY);
+            fromY = 0;
+        }
+        h = std::min(h, source->h - fromY);
+    }
+    const SDL_Rect& clip = destination->clip_rect;
+    int dx = clip.x - toX;
+    if (dx > 0) {
+        w -= dx;
+        toX = static_cast<Sint16>(toX + dx);
+        fromX += dx;
+    }
+    dx = toX + w - clip.x - clip.w;
+    if (dx > 0) {
+        w -= dx;
+    }
+    int dy = clip.y - toY;
+    if (dy > 0) {
+        h -= dy;
+        toY = static_cast<Sint16>(toY + dy);
+        fromY += dy;
+    }
+    dy = toY + h - clip.y - clip.h;
+    if (dy > 0) {
+        h -= dy;
+    }
+    if (w <= 0 || h <= 0) {
+        return true;
+    }
+    const auto* in = static_cast<const Uint8*>(source->pixels) + fromY * source->pitch + fromX * 4;
+    auto* out = static_cast<Uint8*>(destination->pixels) + toY * destination->pitch + toX * 4;
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    for (int row = 0; row < h; ++row) {
+        std::memcpy(out, in, rowBytes);
+        in += source->pitch;
+        out += destination->pitch;
+    }
+    return true;
 }
 
 bool Canvas::Blit(Canvas* source, int x, int y) {
