@@ -983,10 +983,11 @@ void CastMemberImage::StartAnimation(int n, bool skipFirstState) {
     }
 }
 
-void CastMemberImage::StartNewAnimation(ConfigFile* scriptFile, CueListener* listener, int n) {
+// Takes a script file the caller keeps, dropping one the sprite owned; false without a file.
+bool CastMemberImage::UseBorrowedScript(ConfigFile* scriptFile, CueListener* listener) {
     if (!scriptFile) {
         ReportError(__LINE__, "Assertion failed: %s", "_animConfig");
-        return;
+        return false;
     }
     if (_ownsAnimConfig && _animConfig != scriptFile) {
         delete _animConfig;
@@ -995,23 +996,20 @@ void CastMemberImage::StartNewAnimation(ConfigFile* scriptFile, CueListener* lis
     _animConfig = scriptFile;
     _animListener = listener;
     _checkedSections.clear();
-    StartAnimation(n, false);
+    return true;
+}
+
+void CastMemberImage::StartNewAnimation(ConfigFile* scriptFile, CueListener* listener, int n) {
+    if (UseBorrowedScript(scriptFile, listener)) {
+        StartAnimation(n, false);
+    }
 }
 
 void CastMemberImage::ContinueAnimation(ConfigFile* scriptFile, CueListener* listener) {
-    if (!scriptFile) {
-        ReportError(__LINE__, "Assertion failed: %s", "_animConfig");
-        return;
+    if (UseBorrowedScript(scriptFile, listener)) {
+        PreInitAnimation();
+        ChangeState(0);
     }
-    if (_ownsAnimConfig && _animConfig != scriptFile) {
-        delete _animConfig;
-    }
-    _ownsAnimConfig = false;
-    _animConfig = scriptFile;
-    _animListener = listener;
-    _checkedSections.clear();
-    PreInitAnimation();
-    ChangeState(0);
 }
 
 void CastMemberImage::PreInitAnimation() {
