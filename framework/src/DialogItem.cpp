@@ -117,7 +117,8 @@ void DialogItem::SetText(const std::string& text) {
             // The text must fit inside the box beside the scroll bar; it is cut from the end.
             const int room = _boxSize.w - _scrollBarWidth - kTextMargin;
             for (int i = 0; i < kMaxTrim && !_text.empty() && room < _textSize.w; ++i) {
-                _text.pop_back();
+                // Whole characters: a UTF-8 sequence is never cut apart.
+                _text = StringUtils::CutToChars(_text, StringUtils::CharCount(_text) - 1);
                 _textSize = _font->TextDim(_text);
             }
         }

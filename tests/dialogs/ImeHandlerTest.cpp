@@ -316,4 +316,19 @@ TEST_F(ImeHandlerTest, DestroyedHandlerLetsItsItemGo) {
     _app->Run();
 }
 
+TEST_F(ImeHandlerTest, DialogTextLosesWholeCharactersOnly) {
+    // "\xC3\xA9" is e with acute accent, two bytes of UTF-8.
+    DialogItem* input = ShowInput("Jos\xC3\xA9");
+    DialogItem* narrow = _dialog->AddTextInput("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 10, 50, 40, 30,
+                                               41, _font.get(), kWhite, kBoxColor, 20, true, 0);
+    // The narrow box keeps what fits of the text, cut between characters.
+    const std::string kept = narrow->GetText();
+    EXPECT_LT(kept.size(), 8u);
+    EXPECT_EQ(kept.size() % 2, 0u);
+    EXPECT_EQ(kept, std::string("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9").substr(0, kept.size()));
+    LoopEvents::PushKey(SDLK_BACKSPACE, 8);
+    _app->Run();
+    EXPECT_EQ(input->GetText(), "Jos");
+}
+
 }  // namespace
