@@ -35,7 +35,7 @@
 #include "Rectangle.h"
 #include "Sound.h"
 #include "TRandomMersenne.h"
-#include "Thread.h"
+#include "WebUpdater.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ Framework::~Framework() {
     CloseFrameworkFonts();
     _skin.reset();
     ConfigFile::DeleteGlobalConfigs();
-    StopWebUpdater();
+    DeleteWebUpdater();
     Channel::Allocate(0);
     Audio::Close();
     ReleaseCursor();
@@ -606,8 +606,8 @@ int Framework::GetCPUThreshold() {
 }
 
 void Framework::CreateNewWebUpdater(int kind, const std::string& first, const std::string& second) {
-    _webUpdater.reset();
-    _webUpdater.reset(NewWebUpdater(kind, first, second));
+    DeleteWebUpdater();
+    _webUpdater = std::make_unique<WebUpdater>(this, kind, first, second);
 }
 
 int Framework::GetSessionId() {
@@ -775,7 +775,7 @@ void Framework::RepaintAll() {
 
 // ---- Shutdown ----
 
-void Framework::StopWebUpdater() {
+void Framework::DeleteWebUpdater() {
     if (!_webUpdater) {
         return;
     }
@@ -881,9 +881,9 @@ unsigned Framework::RandInt32(int a, int b) {
     return static_cast<unsigned>(generator.IRandom(std::min(a, b), std::max(a, b)));
 }
 
-// ---- The script and the web updater ----
-// They arrive with the game shell. Until then the shell's own screens are taken to be showing,
-// no script loads menu resources and no updater worker is made.
+// ---- The script ----
+// It arrives with the game shell. Until then the shell's own screens are taken to be showing
+// and no script loads menu resources.
 
 bool Framework::ScriptShowsShellScreen() {
     return true;
@@ -894,11 +894,6 @@ bool Framework::ScriptLoadMenuResources(bool /*onThread*/) {
 }
 
 void Framework::ScriptWaitOnThreads() {}
-
-Thread* Framework::NewWebUpdater(int /*kind*/, const std::string& /*first*/,
-                                 const std::string& /*second*/) {
-    return nullptr;
-}
 
 // ---- Platform services ----
 
