@@ -24,6 +24,7 @@ const Color kBoxColor(20, 20, 60);
 
 // The host's back-end; the queue takes plain functions, so what they record is file-wide.
 int backendResets = 0;
+bool backendPostsOnReset = false;
 int BackendAvailable() {
     return 1;
 }
@@ -33,6 +34,9 @@ int BackendInit() {
 void BackendQuit() {}
 void BackendReset() {
     ++backendResets;
+    if (backendPostsOnReset) {
+        InputMethod_PostEvent(INPUT_METHOD_COMPOSITION_ENDED, nullptr, 0);
+    }
 }
 
 // UTF-16 units with their terminator; the text may hold a NUL of its own.
@@ -329,6 +333,22 @@ TEST_F(ImeHandlerTest, DialogTextLosesWholeCharactersOnly) {
     LoopEvents::PushKey(SDLK_BACKSPACE, 8);
     _app->Run();
     EXPECT_EQ(input->GetText(), "Jos");
+}
+
+TEST_F(ImeHandlerTest, EventsTheBackEndPostsWhileResettingComeAfterTheWaitingOnes) {
+    ShowInput("Jo");
+    backendPostsOnReset = true;
+    Post(INPUT_METHOD_COMPOSITION_STARTED);
+    Post(INPUT_METHOD_COMPOSITION_CHANGED, u"a");
+    _ime->ImeCheck();
+    backendPostsOnReset = false;
+    ASSERT_EQ(InputMethod_GetEventNumber(), 2);
+    EXPECT_EQ(InputMethod_GetCurrentMessage(), INPUT_METHOD_COMPOSITION_CHANGED);
+    _ime->ImeCheck();
+    EXPECT_EQ(_ime->GetCastMemberText()->GetText(), "a");
+    EXPECT_EQ(InputMethod_GetCurrentMessage(), INPUT_METHOD_COMPOSITION_ENDED);
+    _ime->ImeCheck();
+    EXPECT_FALSE(_ime->IsComposing());
 }
 
 }  // namespace
