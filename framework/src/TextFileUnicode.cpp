@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "File.h"
+
 namespace {
 
 bool IsLineEnd(char byte) {
@@ -28,6 +30,9 @@ bool TextFileUnicode::OpenIn(bool silent) {
         if (!silent) {
             ReportError(__LINE__, "OpenIn failed - already open");
         }
+        return false;
+    }
+    if (File::RefusedForReading(_fileName, File::kConfigFile)) {
         return false;
     }
     _stream = std::fopen(_fileName.c_str(), "rb");

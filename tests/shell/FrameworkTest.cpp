@@ -168,6 +168,38 @@ TEST_F(FrameworkTest, RegisteredFontWithoutAFontFileIsAConfigurationError) {
     EXPECT_TRUE(Contains(log, "registered font \"broken\" has no font file")) << log;
 }
 
+TEST_F(FrameworkTest, ARegisteredFontThatCannotBeOpenedSaysWhy) {
+    const std::string corrupt = TestFolders::Work() + "/corrupt.ttf";
+    ASSERT_TRUE(TestFolders::WriteFile(corrupt, "not a TrueType font"));
+    const std::string fonts =
+        ShellFiles::DefaultFontsFile() +
+        "[registeredfonts]\nbroken=badfile\ntiny=badsize\n"
+        "[badfile]\nfont=" +
+        corrupt + "\n[badsize]\nfont=" + ShellFiles::FontPath("DejaVuSans.ttf") + "\nfontsize=0\n";
+    Start("", fonts);
+    EXPECT_EQ(ConfigFile::GetRegisteredFont("badfile"), nullptr);
+    EXPECT_EQ(ConfigFile::GetRegisteredFont("badsize"), nullptr);
+    const std::string log = ShellFiles::Log();
+    EXPECT_TRUE(Contains(log, "registered font \"broken\" could not open its font file " + corrupt +
+                                  ": missing, refused or not a font"))
+        << log;
+    EXPECT_TRUE(Contains(log, "registered font \"tiny\" has an unusable size")) << log;
+    EXPECT_FALSE(Contains(log, "has no font file")) << log;
+}
+
+TEST_F(FrameworkTest, FontSizesThatAreNotNumbersOrTooLargeAreBounded) {
+    const std::string fonts = "[font]\nname=" + ShellFiles::FontPath("DejaVuSans.ttf") +
+                              "\nsize=nan\nsmallsize=100000\ndialogsize=inf\n";
+    Start("", fonts);
+    EXPECT_EQ(_game->GetDefaultFontSize(), 16);
+    EXPECT_EQ(_game->GetDefaultSmallFontSize(), Font::kMaxSize);
+    EXPECT_EQ(_game->GetDefaultDialogSize(), 16);
+    const std::string log = ShellFiles::Log();
+    EXPECT_TRUE(Contains(log, "font/size is not a usable size (nan); using 16")) << log;
+    EXPECT_TRUE(Contains(log, "font/smallsize is not a usable size (100000); using 500")) << log;
+    EXPECT_TRUE(Contains(log, "font/dialogsize is not a usable size (inf); using 16")) << log;
+}
+
 TEST_F(FrameworkTest, UnusableFontSizesKeepTheBuiltInSizes) {
     const std::string fonts =
         "[font]\nname=" + ShellFiles::FontPath("DejaVuSans.ttf") + "\nsize=0\ndialogsize=-3\n";
