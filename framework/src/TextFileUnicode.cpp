@@ -33,6 +33,9 @@ bool TextFileUnicode::OpenIn(bool silent) {
         return false;
     }
     if (File::RefusedForReading(_fileName, File::kConfigFile)) {
+        if (!silent) {
+            ReportError(__LINE__, "OpenIn failed - the file is refused");
+        }
         return false;
     }
     _stream = std::fopen(_fileName.c_str(), "rb");
