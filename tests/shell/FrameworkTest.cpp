@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "GameTime.h"
 #include "ImageResources.h"
 #include "Music.h"
+#include "Rectangle.h"
 #include "ShellFixture.h"
 #include "TestClock.h"
 #include "TestFolders.h"
@@ -458,12 +460,24 @@ TEST_F(FrameworkTest, TheSkinFileIsLoadedOnceAndKept) {
 TEST_F(FrameworkTest, ToggleDropShadowsFlipsTheSwitchAndReturnsTheOldSetting) {
     Start();
     Application::AllowDropShadows(true);
+    _game->DoIt();  // paints the start-up repaint
+    ASSERT_TRUE(_manager->GetPaintCanvas()->GetDirtyRects().empty());
+    const Rectangle wholeScreen(0, 0, static_cast<Sint16>(_manager->GetW()),
+                                static_cast<Sint16>(_manager->GetH()));
+    const auto repaintsTheScreen = [&] {
+        const std::list<Rectangle*>& dirty = _manager->GetPaintCanvas()->GetDirtyRects();
+        return dirty.size() == 1 && *dirty.front() == wholeScreen;
+    };
     EXPECT_TRUE(_game->ToggleDropShadows(false));
     EXPECT_FALSE(Application::DropShadowsAllowed());
+    EXPECT_TRUE(repaintsTheScreen()) << "the shadows go from every member at once";
+    _game->DoIt();
     EXPECT_FALSE(_game->ToggleDropShadows(false));
     EXPECT_FALSE(Application::DropShadowsAllowed());
+    EXPECT_TRUE(_manager->GetPaintCanvas()->GetDirtyRects().empty()) << "nothing changed";
     EXPECT_FALSE(_game->ToggleDropShadows(true));
     EXPECT_TRUE(Application::DropShadowsAllowed());
+    EXPECT_TRUE(repaintsTheScreen());
 }
 
 TEST_F(FrameworkTest, SettingsAnswerFromTheGameFile) {
