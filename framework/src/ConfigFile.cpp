@@ -604,7 +604,7 @@ void ConfigFile::LoadGlobals() {
 
 ConfigFile* ConfigFile::GetGlobalConfig(const std::string& fileName) {
     File plain(fileName);
-    if (!plain.OpenR()) {
+    if (File::RefusedForReading(fileName, File::kConfigFile) || !plain.OpenR()) {
         return nullptr;
     }
     plain.Close();
@@ -696,9 +696,10 @@ const char* const kSoundsSection = "sounds";
 const char* const kDelayPrefix = "DELAY_";
 const char* const kGroupPrefix = "GROUP_";
 
+// Opening a FIFO would wait for a writer: only a regular file within the size limit counts.
 bool CanOpen(const std::string& path) {
     File file(path);
-    return file.OpenR();
+    return !File::RefusedForReading(path, File::kSoundFile) && file.OpenR();
 }
 
 // Removes the prefix from name when it starts with it.

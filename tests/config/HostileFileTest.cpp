@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "ConfigFileGame.h"
 #include "File.h"
 #include "HostileFiles.h"
+#include "Sound.h"
 #include "TestFolders.h"
 
 namespace {
@@ -45,6 +47,33 @@ TEST(HostileFileTest, ARefusedGameFileGivesTheDefaultSettings) {
     EXPECT_EQ(game._musicVol, 64);
     EXPECT_TRUE(Contains(LogText(),
                          HostileFiles::RefusalLine("configuration", path, "not a regular file")));
+}
+
+// Whether a listed sound or the global file exists is asked without opening a FIFO, which
+// would wait for a writer for ever.
+TEST(HostileFileTest, ASoundOrGlobalFileThatIsAFifoIsRefusedWithoutWaiting) {
+    const std::string folder = TestFolders::Work() + "/game";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    ASSERT_EQ(mkdir("cfg", 0755), 0);
+    ASSERT_EQ(mkfifo(ConfigFile::kGlobalsFileName, 0600), 0);
+    ASSERT_EQ(mkfifo("click.wav", 0600), 0);
+    ASSERT_TRUE(TestFolders::WriteFile("cfg/sounds.cfg", "[sounds]\nclick=click.wav\n"));
+
+    ConfigFile::LoadGlobals();
+    {
+        ConfigFile sounds("cfg/sounds.cfg");
+        EXPECT_EQ(Sound::GetSound("click"), nullptr);
+    }
+    const std::string log = LogText();
+    EXPECT_TRUE(
+        Contains(log, HostileFiles::RefusalLine("configuration", ConfigFile::kGlobalsFileName,
+                                                "not a regular file")))
+        << log;
+    EXPECT_TRUE(
+        Contains(log, HostileFiles::RefusalLine("sound", "click.wav", "not a regular file")))
+        << log;
+    EXPECT_TRUE(Contains(log, "Missing Sound file click.wav")) << log;
 }
 
 TEST(HostileFileTest, AFileAtTheLimitIsNotRefused) {
