@@ -421,7 +421,8 @@ TEST_F(FrameTest, AScreenTransitionRunsWithTheNextFadeOutAndEndsWithIt) {
     Frame(150);
     EXPECT_EQ(_manager->GetMasterAlpha(), 128);
     EXPECT_GT(transition.paints, 0);
-    EXPECT_EQ(Rgb(_manager->GetPixel(110, 110)), "0,0,255") << "the transition paints the member's area";
+    EXPECT_EQ(Rgb(_manager->GetPixel(110, 110)), "0,0,255")
+        << "the transition paints the member's area";
     EXPECT_EQ(_manager->GetScreenTransition(), &transition);
     EXPECT_EQ(transition.ends, 0);
     Frame(150);
