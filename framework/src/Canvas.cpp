@@ -5,14 +5,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "Application.h"
 #include "AtomicFileWriter.h"
+#include "File.h"
+#include "ImageHeader.h"
 #include "StringUtils.h"
 #include "SurfaceLock.h"
 
@@ -1103,54 +1104,90 @@ SDL_Surface* Canvas::LoadImgCompatibleToSurface(const std::string& name, SDL_Pix
 
 namespace {
 
-// Reads a whole scrambled twin and decodes it as the plain name's type.
-SDL_Surface* LoadFromTwin(Debug& log, std::FILE* twin, const std::string& name) {
-    struct stat info;
-    if (fstat(fileno(twin), &info) != 0 || !S_ISREG(info.st_mode)) {
-        log.DebugSet(kSource, __LINE__);
-        log.DebugVar(-1, "Can't read encrypted image file %s", (name + "e").c_str());
-        return nullptr;
+// Reads a whole file into the buffer; false when it cannot be read or grows past its limit.
+bool ReadWholeImage(std::FILE* file, std::vector<Uint8>& buffer) {
+    std::array<Uint8, 16384> chunk;
+    size_t count;
+    while ((count = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) {
+        if (buffer.size() + count > static_cast<size_t>(File::kMaxImageBytes)) {
+            return false;
+        }
+        buffer.insert(buffer.end(), chunk.data(), chunk.data() + count);
     }
-    std::vector<Uint8> buffer(static_cast<size_t>(info.st_size));
-    const size_t read = std::fread(buffer.data(), 1, buffer.size(), twin);
-    if (std::fgetc(twin) != EOF) {
-        log.DebugSet(kSource, __LINE__);
-        log.DebugVar(-1, "Memory buffer too small %s", name.c_str());
-        return nullptr;
-    }
-    ScrambleBytes(buffer.data(), read);
+    return !std::ferror(file);
+}
 
+// A picture larger than the library holds is refused from its header, before any pixel is
+// allocated; formats whose header is not read here are checked once decoded.
+bool DeclaresTooManyPixels(Debug& log, const std::vector<Uint8>& buffer, const std::string& type,
+                           const std::string& name) {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    if (!ImageHeader::ReadSize(buffer.data(), buffer.size(), type, width, height) ||
+        ImageHeader::WithinLimits(width, height)) {
+        return false;
+    }
+    log.DebugSet(kSource, __LINE__);
+    log.DebugVar(-1,
+                 "Refusing image file %s: it declares %lld x %lld pixels, over the limit of %d "
+                 "a side and %lld in all",
+                 name.c_str(), static_cast<long long>(width), static_cast<long long>(height),
+                 ImageHeader::kMaxSide, static_cast<long long>(ImageHeader::kMaxPixels));
+    return true;
+}
+
+// Decodes an image held in memory as the plain name's type.
+SDL_Surface* DecodeImage(Debug& log, std::vector<Uint8>& buffer, const std::string& name) {
     std::string type;
     const bool typed = ImageType(name, type);
+    if (DeclaresTooManyPixels(log, buffer, type, name)) {
+        return nullptr;
+    }
     SDL_Surface* surface = nullptr;
     for (int attempt = 0; attempt < kDecodeAttempts && !surface; ++attempt) {
         try {
-            SDL_RWops* stream = SDL_RWFromMem(buffer.data(), static_cast<int>(read));
+            SDL_RWops* stream = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
             surface = IMG_LoadTyped_RW(stream, 1, typed ? type.data() : nullptr);
         } catch (...) {
             log.DebugVar(0, "Load Failed on File %s", name.c_str());
             Debug::DebugCatch("IMG_LoadTyped");
         }
     }
+    if (!surface) {
+        log.DebugSet(kSource, __LINE__);
+        log.DebugVar(-1, "Can't decode image file %s: %s", name.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    if (!ImageHeader::WithinLimits(surface->w, surface->h)) {
+        log.DebugSet(kSource, __LINE__);
+        log.DebugVar(-1, "Refusing image file %s: %d x %d pixels is over the limit", name.c_str(),
+                     surface->w, surface->h);
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
     return surface;
 }
 
-// Scrambles the plain file into its twin; false (logged) when the twin cannot be written. The twin
-// is replaced atomically, so a crash or a full disk never leaves a partial twin that later runs
-// would prefer over the plain file.
-bool WriteTwin(Debug& log, std::FILE* plain, const std::string& twinName) {
-    std::string contents;
-    std::array<char, 16384> chunk;
-    size_t count;
-    while ((count = std::fread(chunk.data(), 1, chunk.size(), plain)) > 0) {
-        contents.append(chunk.data(), count);
+// Reads a whole scrambled twin and decodes it as the plain name's type.
+SDL_Surface* LoadFromTwin(Debug& log, std::FILE* twin, const std::string& name) {
+    std::vector<Uint8> buffer;
+    if (!ReadWholeImage(twin, buffer)) {
+        log.DebugSet(kSource, __LINE__);
+        log.DebugVar(-1, "Memory buffer too small %s", name.c_str());
+        return nullptr;
     }
-    std::string error = "the image file could not be read";
-    bool written = !std::ferror(plain);
-    if (written) {
-        ScrambleBytes(reinterpret_cast<Uint8*>(contents.data()), contents.size());
-        written = AtomicFileWriter::Write(twinName, contents, error);
-    }
+    ScrambleBytes(buffer.data(), buffer.size());
+    return DecodeImage(log, buffer, name);
+}
+
+// Scrambles the plain file's bytes into its twin; false (logged) when the twin cannot be written.
+// The twin is replaced atomically, so a crash or a full disk never leaves a partial twin that
+// later runs would prefer over the plain file.
+bool WriteTwin(Debug& log, const std::vector<Uint8>& plain, const std::string& twinName) {
+    std::string contents(plain.begin(), plain.end());
+    ScrambleBytes(reinterpret_cast<Uint8*>(contents.data()), contents.size());
+    std::string error;
+    const bool written = AtomicFileWriter::Write(twinName, contents, error);
     if (!written) {
         log.DebugVar(0, "Can't write encrypted image file %s - loading the plain file: %s",
                      twinName.c_str(), error.c_str());
@@ -1163,8 +1200,14 @@ bool WriteTwin(Debug& log, std::FILE* plain, const std::string& twinName) {
 SDL_Surface* Canvas::LoadImageFile(Debug& log, const std::string& rawName) {
     const std::string name = StringUtils::Trim(rawName);
     const std::string twinName = name + "e";
+    if (File::RefusedForReading(twinName, File::kImageFile)) {
+        return nullptr;
+    }
     if (FilePtr twin = OpenFile(twinName, "rb")) {
         return LoadFromTwin(log, twin.get(), name);
+    }
+    if (File::RefusedForReading(name, File::kImageFile)) {
+        return nullptr;
     }
     FilePtr plain = OpenFile(name, "rb");
     if (!plain) {
@@ -1173,11 +1216,17 @@ SDL_Surface* Canvas::LoadImageFile(Debug& log, const std::string& rawName) {
         log.DebugFlush();
         return nullptr;
     }
+    std::vector<Uint8> buffer;
+    if (!ReadWholeImage(plain.get(), buffer)) {
+        log.DebugSet(kSource, __LINE__);
+        log.DebugVar(-1, "Can't read real image file %s", name.c_str());
+        return nullptr;
+    }
+    plain.reset();
     // A game installed in a read-only folder cannot leave twins behind; the plain file then
     // loads as it is.
-    WriteTwin(log, plain.get(), twinName);
-    plain.reset();
-    return IMG_Load(name.c_str());
+    WriteTwin(log, buffer, twinName);
+    return DecodeImage(log, buffer, name);
 }
 
 SDL_Surface* Canvas::LoadCompatible(Debug& log, const std::string& name, SDL_PixelFormat* format) {

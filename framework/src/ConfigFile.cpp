@@ -753,7 +753,7 @@ void ConfigFile::LoadGlobals() {
 
 ConfigFile* ConfigFile::GetGlobalConfig(const std::string& fileName) {
     File plain(fileName);
-    if (!plain.OpenR()) {
+    if (File::RefusedForReading(fileName, File::kConfigFile) || !plain.OpenR()) {
         return nullptr;
     }
     plain.Close();
@@ -820,9 +820,10 @@ const char* const kSoundsSection = "sounds";
 const char* const kDelayPrefix = "DELAY_";
 const char* const kGroupPrefix = "GROUP_";
 
+// Opening a FIFO would wait for a writer: only a regular file within the size limit counts.
 bool CanOpen(const std::string& path) {
     File file(path);
-    return file.OpenR();
+    return !File::RefusedForReading(path, File::kSoundFile) && file.OpenR();
 }
 
 // Removes the prefix from name when it starts with it.
@@ -982,11 +983,42 @@ Font* ConfigFile::GetFont(const std::string& section) {
     return NewFont(section, "font", "fontsize", "fontstyle");
 }
 
+// A font size of NaN or infinity gives the default 16, one above the largest size the largest;
+// a size below 1 is left for NewFont to refuse.
+int ConfigFile::ReadFontSize(const std::string& section, const std::string& key) {
+    constexpr int kDefault = 16;
+    const double size = static_cast<double>(Value(section, key, double(kDefault)));
+    if (std::isfinite(size) && size <= Font::kMaxSize) {
+        return static_cast<int>(std::max(size, -1e9));
+    }
+    const int used = std::isfinite(size) ? Font::kMaxSize : kDefault;
+    ReportFontNumber(section, key, "is not a size from 1 to 500", used);
+    return used;
+}
+
+// A style outside the style bits (bold 1, italic 2, underline 4) gives the normal style.
+int ConfigFile::ReadFontStyle(const std::string& section, const std::string& key) {
+    const double style = static_cast<double>(Value(section, key, 0.0));
+    if (std::isfinite(style) && style >= 0 && style <= Font::kAllStyles) {
+        return static_cast<int>(style);
+    }
+    ReportFontNumber(section, key, "is not a style from 0 to 7", 0);
+    return 0;
+}
+
+void ConfigFile::ReportFontNumber(const std::string& section, const std::string& key,
+                                  const char* problem, int used) {
+    const std::string text = Value(section, key, std::string());
+    DebugSet(kSourceFile, __LINE__);
+    DebugVar(-1, "Font %s/%s=%s %s - using %d", section.c_str(), key.c_str(), text.c_str(), problem,
+             used);
+}
+
 Font* ConfigFile::NewFont(const std::string& section, const std::string& fontKey,
                           const std::string& sizeKey, const std::string& styleKey) {
     const std::string file = Value(section, fontKey, std::string());
-    const int size = static_cast<int>(static_cast<double>(Value(section, sizeKey, 16.0)));
-    const int style = static_cast<int>(static_cast<double>(Value(section, styleKey, 0.0)));
+    const int size = ReadFontSize(section, sizeKey);
+    const int style = ReadFontStyle(section, styleKey);
     if (file.empty()) {
         return nullptr;
     }

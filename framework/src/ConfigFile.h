@@ -198,6 +198,11 @@ private:
     Sound* PrepareSound(const std::string& name, const std::string& path, bool delayed, bool pause);
     void PrepareSoundGroup(const std::string& name, const std::string& path, bool pause);
     void ReleaseSounds();
+    // A registered or configured font's bounded size and style, logged when out of bounds.
+    int ReadFontSize(const std::string& section, const std::string& key);
+    int ReadFontStyle(const std::string& section, const std::string& key);
+    void ReportFontNumber(const std::string& section, const std::string& key, const char* problem,
+                          int used);
 
     int _numErrors = 0;
     EntryTable _entries;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -103,16 +104,19 @@ std::string ProcessName() {
 }
 
 // A size read from the fonts file; a missing or unusable one keeps the built-in size.
+// NaN, infinity or a size below 1 keeps the built-in size; one above the largest the largest.
 int FontSize(ConfigFile& fonts, Debug& log, const char* key, int fallback) {
-    const int size = static_cast<int>(
-        static_cast<double>(fonts.Value(kFontSection, key, ConfigFile::kNoDefault)));
-    if (size >= 1) {
-        return size;
+    const double size = static_cast<double>(fonts.Value(kFontSection, key, ConfigFile::kNoDefault));
+    if (std::isfinite(size) && size >= Font::kMinSize && size <= Font::kMaxSize) {
+        return static_cast<int>(size);
     }
+    const int used = std::isfinite(size) && size > Font::kMaxSize ? Font::kMaxSize : fallback;
+    const std::string text =
+        static_cast<std::string>(fonts.Value(kFontSection, key, ConfigFile::kNoDefault));
     log.DebugSet(kSource, __LINE__);
-    log.DebugVar(-1, "%s: font/%s is not a usable size (%d); using %d", kFontsFile, key, size,
-                 fallback);
-    return fallback;
+    log.DebugVar(-1, "%s: font/%s is not a usable size (%s); using %d", kFontsFile, key,
+                 text.c_str(), used);
+    return used;
 }
 
 }  // namespace
@@ -220,13 +224,30 @@ void Framework::CreateRegisteredFonts(ConfigFile* fontsFile) {
     for (const std::string& key : fontsFile->GetKeysInSection(kRegisteredFontsSection)) {
         const std::string section =
             static_cast<std::string>(fontsFile->Value(kRegisteredFontsSection, key, ""));
-        Font* font = section.empty() ? nullptr : fontsFile->NewFont(section);
+        const std::string file =
+            section.empty() ? std::string()
+                            : static_cast<std::string>(fontsFile->Value(section, "font", ""));
+        Font* font = file.empty() ? nullptr : fontsFile->NewFont(section);
         if (!font) {
+            // NewFont has logged why a named file could not be opened at its size.
             DebugSet(kSource, __LINE__);
-            DebugVar(-1,
-                     "Configuration error in %s: registered font \"%s\" has no font file "
-                     "(section \"%s\", key \"font\")",
-                     fontsFile->GetFileName().c_str(), key.c_str(), section.c_str());
+            if (file.empty()) {
+                DebugVar(-1,
+                         "Configuration error in %s: registered font \"%s\" has no font file "
+                         "(section \"%s\", key \"font\")",
+                         fontsFile->GetFileName().c_str(), key.c_str(), section.c_str());
+            } else if (static_cast<double>(fontsFile->Value(section, "fontsize", 16.0)) < 1) {
+                DebugVar(-1,
+                         "Configuration error in %s: registered font \"%s\" has an unusable size "
+                         "(section \"%s\", key \"fontsize\")",
+                         fontsFile->GetFileName().c_str(), key.c_str(), section.c_str());
+            } else {
+                DebugVar(-1,
+                         "Configuration error in %s: registered font \"%s\" could not open its "
+                         "font file %s: missing, refused or not a font (section \"%s\")",
+                         fontsFile->GetFileName().c_str(), key.c_str(), file.c_str(),
+                         section.c_str());
+            }
             continue;
         }
         ConfigFile::RegisterFont(font, section);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "File.h"
+
 namespace {
 
 bool IsLineEnd(char byte) {
@@ -29,6 +31,12 @@ bool TextFileUnicode::OpenIn(bool silent) {
     if (_mode != kClosed) {
         if (!silent) {
             ReportError(__LINE__, "OpenIn failed - already open");
+        }
+        return false;
+    }
+    if (File::RefusedForReading(_fileName, File::kConfigFile)) {
+        if (!silent) {
+            ReportError(__LINE__, "OpenIn failed - the file is refused");
         }
         return false;
     }

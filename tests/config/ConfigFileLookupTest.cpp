@@ -346,6 +346,7 @@ TEST_F(ConfigFileLookupTest, TypedReadersParseOrCountAnError) {
         {" 5 , 6", {5, 6}, defaultColor, 1},
         {"3", defaultPoint, defaultColor, 2},
         {"10,20,30", defaultPoint, {10, 20, 30, 255}, 1},
+        {"255,0,255", defaultPoint, {255, 0, 255, 255}, 1},  // 255 is in range
         {"300,0,0", defaultPoint, {44, 0, 0, 0}, 1},
         {"-1,0,0", defaultPoint, {255, 0, 0, 0}, 1},
         {"1,2,3,4", defaultPoint, {1, 2, 3, 255}, 1},
