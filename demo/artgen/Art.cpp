@@ -89,7 +89,7 @@ Sdf GemCut(int kind, float c) {
         case 5:
             return Shape::Offset(Shape::Regular(c, c, 19, 6, -90), 1.0f);
         default:
-            return Shape::Offset(Shape::Star(c, c + 1, 22, 11, 5, -90), 1.0f);
+            return Shape::Offset(Shape::Star(c, c + 1, 20.5f, 10.5f, 5, -90), 1.0f);
     }
 }
 
@@ -249,7 +249,7 @@ Raster ButtonCell(int w, int h, Rgba face, const std::string& label, ButtonState
                                  WithAlpha(Palette::White, 0.08f)));
     const Rgba rim = state == Over ? Palette::Gold : Darker(face, 0.55f);
     cell.Fill(Shape::Outline(Shape::Offset(body, -0.75f), state == Over ? 2.5f : 1.5f), rim);
-    const int size = static_cast<int>(h * 0.36f);
+    const int size = static_cast<int>(h * 0.38f);
     const Rgba ink = state == Disabled ? Hex(0xd9d6e0) : Palette::White;
     Label(cell, BoldFace, size, label, w / 2.0f, top + bodyH / 2.0f, ink,
           WithAlpha(Darker(face, 0.7f), 0.85f));
@@ -265,14 +265,25 @@ Raster ButtonSheet(int w, int h, const Rgba& face, const std::string& label) {
 }
 
 // The 3 x 3 frame of the dialogs: corners, edges that repeat along their side, a plain middle.
+// The outer edge is square: a dialog paints its edge tiles up to one pixel short of the far
+// corners, so anything seen through a rounded-off corner would be the edge's straight band.
+// Gold studs dress the corners instead.
 Raster DialogTiles() {
-    const int t = Art::DialogTile, size = 3 * t;
-    Raster tiles(size, size);
-    const Sdf outer = Shape::RoundRect(0.5f, 0.5f, size - 1.0f, size - 1.0f, 14);
-    tiles.Fill(outer, Palette::PlumDark);
-    tiles.Fill(Shape::Offset(outer, -2.5f), Palette::Plum);
-    tiles.Fill(Shape::Offset(outer, -6), Palette::Parchment);
-    tiles.Fill(Shape::Outline(Shape::Offset(outer, -4.25f), 1.5f), Palette::Gold);
+    const float size = 3.0f * Art::DialogTile;
+    Raster tiles(3 * Art::DialogTile, 3 * Art::DialogTile);
+    tiles.Fill(Shape::RoundRect(0, 0, size, size, 0), Palette::PlumDark);
+    // Solid colours only: a gradient across the sheet would step at every repeated tile.
+    tiles.Fill(Shape::RoundRect(2, 2, size - 4, size - 4, 2), Palette::Plum);
+    tiles.Fill(Shape::Outline(Shape::RoundRect(6.5f, 6.5f, size - 13, size - 13, 3), 1.5f),
+               Palette::Gold);
+    tiles.Fill(Shape::RoundRect(9, 9, size - 18, size - 18, 3), Palette::Parchment);
+    for (float cy : {7.25f, size - 7.25f}) {
+        for (float cx : {7.25f, size - 7.25f}) {
+            const Sdf stud = Shape::Regular(cx, cy, 5.5f, 4, 0);
+            tiles.Fill(Shape::Offset(stud, 1), Palette::PlumDark);
+            tiles.Fill(stud, Gradient::Radial(cx - 2, cy - 2, 7, Hex(0xfff3b0), Palette::GoldDark));
+        }
+    }
     return tiles;
 }
 
@@ -282,12 +293,15 @@ Raster ToggleSheet(bool round) {
     for (int frame = 0; frame < 4; ++frame) {
         Raster cell(s, s);
         const bool on = frame == 1 || frame == 3, disabled = frame == 3, hover = frame == 2;
-        const Rgba border = disabled ? Palette::DisabledFace : hover ? Palette::GoldDark : Palette::Plum;
+        const Rgba border = disabled ? Palette::DisabledFace
+                            : hover  ? Palette::GoldDark
+                                     : Palette::Plum;
         const Rgba mark = disabled ? Palette::DisabledFace : Hex(0x1f9e5a);
-        const Sdf box = round ? Shape::Circle(13, 13, 10.5f) : Shape::RoundRect(2.5f, 2.5f, 21, 21, 5);
+        const Sdf box =
+            round ? Shape::Circle(13, 13, 10.5f) : Shape::RoundRect(2.5f, 2.5f, 21, 21, 5);
         cell.Fill(Shape::Offset(box, 1), border);
-        cell.Fill(box, Gradient::Vertical(2, Palette::White, 24,
-                                          hover ? Hex(0xfff0c8) : Hex(0xe8e0f0)));
+        cell.Fill(box,
+                  Gradient::Vertical(2, Palette::White, 24, hover ? Hex(0xfff0c8) : Hex(0xe8e0f0)));
         if (on && round) {
             cell.Fill(Shape::Circle(13, 13, 5.5f),
                       Gradient::Radial(11, 11, 7, Lighter(mark, 0.4f), mark));
@@ -323,19 +337,19 @@ Raster SliderKnob() {
 }
 
 Raster ProgressFrame() {
-    Raster frame(320, 28);
-    const Sdf outer = Shape::RoundRect(1, 1, 318, 26, 13);
+    Raster frame(200, 28);
+    const Sdf outer = Shape::RoundRect(1, 1, 198, 26, 13);
     frame.Fill(outer, Palette::GoldDark);
     frame.Fill(Shape::Offset(outer, -2), Gradient::Vertical(3, Hex(0x1c1030), 25, Hex(0x3c2a58)));
     return frame;
 }
 
 Raster ProgressFill() {
-    Raster fill(312, 20);
-    const Sdf bar = Shape::RoundRect(0.5f, 0.5f, 311, 19, 9.5f);
+    Raster fill(192, 20);
+    const Sdf bar = Shape::RoundRect(0.5f, 0.5f, 191, 19, 9.5f);
     fill.Fill(bar, Gradient::Vertical(0, Lighter(Palette::Gems[3], 0.35f), 20,
                                       Darker(Palette::Gems[3], 0.3f)));
-    fill.Fill(Shape::RoundRect(6, 2.5f, 300, 6, 3), WithAlpha(Palette::White, 0.35f));
+    fill.Fill(Shape::RoundRect(6, 2.5f, 180, 6, 3), WithAlpha(Palette::White, 0.35f));
     return fill;
 }
 
@@ -349,22 +363,17 @@ Raster CursorFrom(const Sdf& shape, const Rgba& top, const Rgba& bottom) {
 }
 
 Raster ArrowCursor() {
-    const Sdf arrow = Shape::Polygon({{3, 3},
-                                      {3, 24},
-                                      {8.5f, 19},
-                                      {12.5f, 28},
-                                      {16.5f, 26.3f},
-                                      {12.6f, 17.6f},
-                                      {19.8f, 17.6f}});
+    const Sdf arrow = Shape::Polygon(
+        {{3, 3}, {3, 24}, {8.5f, 19}, {12.5f, 28}, {16.5f, 26.3f}, {12.6f, 17.6f}, {19.8f, 17.6f}});
     return CursorFrom(arrow, Palette::White, Hex(0xffe2a0));
 }
 
 Raster HandCursor() {
-    Sdf hand = Shape::RoundRect(10, 2, 6.5f, 17, 3.25f);                          // pointing finger
-    hand = Shape::Union(hand, Shape::RoundRect(15.5f, 10, 5.5f, 10, 2.75f));      // knuckles
+    Sdf hand = Shape::RoundRect(10, 2, 6.5f, 17, 3.25f);                      // pointing finger
+    hand = Shape::Union(hand, Shape::RoundRect(15.5f, 10, 5.5f, 10, 2.75f));  // knuckles
     hand = Shape::Union(hand, Shape::RoundRect(20, 11, 5.5f, 10, 2.75f));
-    hand = Shape::Union(hand, Shape::RoundRect(9, 14, 17, 15, 5));                // palm
-    hand = Shape::Union(hand, Shape::Segment(5, 15.5f, 10.5f, 22, 5.5f));          // thumb
+    hand = Shape::Union(hand, Shape::RoundRect(9, 14, 17, 15, 5));         // palm
+    hand = Shape::Union(hand, Shape::Segment(5, 15.5f, 10.5f, 22, 5.5f));  // thumb
     Raster cursor = CursorFrom(hand, Palette::White, Hex(0xffe2a0));
     // Creases between the fingers.
     for (float x : {15.75f, 20.5f}) {
@@ -383,7 +392,8 @@ Raster WaitCursor() {
             const float a = dot * 3.14159265f / 4;
             const int age = (frame - dot + 8) % 8;
             const Rgba c = Mix(Palette::Gold, WithAlpha(Palette::White, 0.35f), age / 7.0f);
-            cell.Fill(Shape::Circle(16 + 9 * std::sin(a), 16 - 9 * std::cos(a), 2.8f - age * 0.15f), c);
+            cell.Fill(Shape::Circle(16 + 9 * std::sin(a), 16 - 9 * std::cos(a), 2.8f - age * 0.15f),
+                      c);
         }
         frames.push_back(std::move(cell));
     }
@@ -420,6 +430,141 @@ Raster Splash(const Raster& backdrop, const Raster& logo) {
     Label(splash, PlainFace, 14, "made with Arvo", 400, 560, WithAlpha(Palette::White, 0.8f),
           WithAlpha(Palette::Black, 0.6f));
     return splash;
+}
+
+// ---- Mock-ups: the pictures put together the way the screens will use them ------------------
+
+const Raster& Find(const std::vector<Picture>& pictures, const std::string& name) {
+    static const Raster none;
+    for (const Picture& p : pictures) {
+        if (p.file == "images/" + name) {
+            return p.raster;
+        }
+    }
+    return none;
+}
+
+// One cell of a sheet of columns x rows.
+Raster Cell(const Raster& sheet, int columns, int rows, int column, int row) {
+    const int w = sheet.Width() / columns, h = sheet.Height() / rows;
+    Raster cell(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            cell.Blend(x, y, sheet.At(column * w + x, row * h + y), 1);
+        }
+    }
+    return cell;
+}
+
+// A dialog frame painted from the 3 x 3 tiles the way a resizable dialog paints it.
+Raster DialogFrame(const Raster& tiles, int w, int h) {
+    const int t = Art::DialogTile;
+    Raster frame(w, h);
+    const auto tile = [&](int column, int row, int x, int y) {
+        frame.Draw(Cell(tiles, 3, 3, column, row), x, y);
+    };
+    for (int y = t; y < h - t; y += t) {
+        for (int x = t; x < w - t; x += t) {
+            tile(1, 1, x, y);
+        }
+    }
+    for (int x = t; x < w - t; x += t) {
+        tile(1, 0, x, 0);
+        tile(1, 2, x, h - t);
+    }
+    for (int y = t; y < h - t; y += t) {
+        tile(0, 1, 0, y);
+        tile(2, 1, w - t, y);
+    }
+    tile(0, 0, 0, 0);
+    tile(2, 0, w - t, 0);
+    tile(2, 2, w - t, h - t);
+    tile(0, 2, 0, h - t);
+    return frame;
+}
+
+Raster MenuMockup(const std::vector<Picture>& pictures) {
+    Raster screen = Find(pictures, "menu-backdrop.png");
+    screen.Draw(Find(pictures, "logo.png"), 100, 20);
+    screen.Draw(Cell(Find(pictures, "button-start-classic.png"), 4, 1, 0, 0), 280, 250);
+    screen.Draw(Cell(Find(pictures, "button-start-timed.png"), 4, 1, 2, 0), 280, 330);
+    int x = 22;
+    for (const char* name :
+         {"button-player.png", "button-options.png", "button-rules.png", "button-quit.png"}) {
+        screen.Draw(Cell(Find(pictures, name), 4, 1, 0, 0), x, 500);
+        x += 192;
+    }
+    Label(screen, BoldFace, 18, "Welcome back, Robin!", 400, 440, Palette::White,
+          WithAlpha(Palette::PlumDark, 0.9f));
+    screen.Draw(Find(pictures, "cursor-hand.png"), 420, 350);
+    return screen;
+}
+
+Raster DialogMockup(const std::vector<Picture>& pictures) {
+    Raster screen = Find(pictures, "menu-backdrop.png");
+    screen.Wash([](float, float) { return WithAlpha(Palette::Black, 0.45f); });
+    const int w = 401, h = 281, left = 200, top = 150;
+    screen.Draw(DialogFrame(Find(pictures, "dialog-tiles.png"), w, h), left, top);
+    Label(screen, BoldFace, 22, "Options", left + w / 2.0f, top + 38.0f, Palette::Ink,
+          WithAlpha(Palette::Gold, 0.6f));
+    Text::DrawCentred(screen, PlainFace, 15, "Music", left + 70.0f, top + 88.0f,
+                      Gradient::Solid(Palette::Ink));
+    screen.Draw(Find(pictures, "slider-left.png"), left + 130, top + 76);
+    screen.Draw(Find(pictures, "slider-knob.png"), left + 230, top + 76);
+    const Raster& right = Find(pictures, "slider-right.png");
+    for (int y = 0; y < right.Height(); ++y) {
+        for (int x = 112; x < right.Width(); ++x) {
+            screen.Blend(left + 130 + x, top + 76 + y, right.At(x, y), 1);
+        }
+    }
+    screen.Draw(Cell(Find(pictures, "checkbox.png"), 4, 1, 1, 0), left + 40, top + 120);
+    Text::DrawCentred(screen, PlainFace, 15, "Full screen", left + 118.0f, top + 133.0f,
+                      Gradient::Solid(Palette::Ink));
+    screen.Draw(Cell(Find(pictures, "radio.png"), 4, 1, 1, 0), left + 40, top + 160);
+    Text::DrawCentred(screen, PlainFace, 15, "High detail", left + 116.0f, top + 173.0f,
+                      Gradient::Solid(Palette::Ink));
+    screen.Draw(Cell(Find(pictures, "button-ok.png"), 4, 1, 0, 0), left + 70, top + 215);
+    screen.Draw(Cell(Find(pictures, "button-cancel.png"), 4, 1, 2, 0), left + 210, top + 215);
+    return screen;
+}
+
+Raster GameMockup(const std::vector<Picture>& pictures) {
+    Raster screen = Find(pictures, "game-backdrop.png");
+    const Raster& board = Find(pictures, "board.png");
+    const int bx = 40, by = 94;
+    screen.Draw(board, bx, by);
+    const Raster& gems = Find(pictures, "gems.png");
+    Dice dice;
+    for (int row = 0; row < Art::BoardCells; ++row) {
+        for (int column = 0; column < Art::BoardCells; ++column) {
+            const int kind = static_cast<int>(dice.Next() * Palette::GemKinds);
+            const int frame = row == 3 && column == 4 ? 5 : (row == 6 && column == 1 ? 2 : 0);
+            screen.Draw(Cell(gems, Art::GemFrames, Palette::GemKinds, frame, kind),
+                        bx + Art::BoardBorder + column * Art::GemSize,
+                        by + Art::BoardBorder + row * Art::GemSize);
+        }
+    }
+    const int px = 500, py = 94;
+    screen.Draw(Find(pictures, "panel.png"), px, py);
+    Label(screen, BoldFace, 16, "SCORE", px + 120.0f, py + 40.0f, Hex(0xffe9c0), Palette::PlumDark);
+    Label(screen, BoldFace, 34, "12,480", px + 120.0f, py + 80.0f, Palette::Gold,
+          Palette::PlumDark);
+    Label(screen, BoldFace, 16, "LEVEL 3", px + 120.0f, py + 140.0f, Hex(0xffe9c0),
+          Palette::PlumDark);
+    const Raster& frame = Find(pictures, "progress-frame.png");
+    const Raster& fill = Find(pictures, "progress-fill.png");
+    // The bar 60 % full: the fill's middle columns under a shorter rounded end.
+    const float filled = fill.Width() * 0.6f;
+    Raster part(fill.Width(), fill.Height());
+    part.Fill(Shape::RoundRect(0.5f, 0.5f, filled, fill.Height() - 1.0f, 9.5f),
+              [&fill](float, float y) {
+                  return WithAlpha(fill.At(fill.Width() / 2, static_cast<int>(y)), 1.0f);
+              });
+    screen.Draw(frame, px + 20, py + 170);
+    screen.Draw(part, px + 24, py + 174);
+    screen.Draw(Cell(Find(pictures, "button-menu.png"), 4, 1, 0, 0), px + 60, py + 340);
+    screen.Draw(Find(pictures, "cursor-arrow.png"), bx + 250, by + 180);
+    return screen;
 }
 }  // namespace
 
@@ -463,8 +608,19 @@ std::vector<Picture> DrawAll() {
     return all;
 }
 
+std::vector<Picture> Mockups(const std::vector<Picture>& pictures) {
+    std::vector<Picture> screens;
+    screens.push_back({"mockup-menu.png", MenuMockup(pictures)});
+    screens.push_back({"mockup-dialog.png", DialogMockup(pictures)});
+    screens.push_back({"mockup-game.png", GameMockup(pictures)});
+    return screens;
+}
+
 Raster ContactSheet(const std::vector<Picture>& pictures) {
     const int width = 1280, gap = 16, caption = 16;
+    // The screens put together first, then every picture on its own.
+    std::vector<Picture> shown = Mockups(pictures);
+    shown.insert(shown.end(), pictures.begin(), pictures.end());
     // Lay the pictures out in rows, halving the screen-sized ones.
     struct Place {
         const Picture* picture;
@@ -472,8 +628,8 @@ Raster ContactSheet(const std::vector<Picture>& pictures) {
     };
     std::vector<Place> places;
     int x = gap, y = gap, rowHeight = 0;
-    for (const Picture& p : pictures) {
-        const int scale = p.raster.Width() >= 600 ? 2 : 1;
+    for (const Picture& p : shown) {
+        const int scale = p.raster.Width() >= 600 && p.raster.Height() >= 200 ? 2 : 1;
         const int w = p.raster.Width() / scale, h = p.raster.Height() / scale;
         if (x + w + gap > width) {
             x = gap;
@@ -493,13 +649,16 @@ Raster ContactSheet(const std::vector<Picture>& pictures) {
         const Raster& r = place.picture->raster;
         for (int py = 0; py < r.Height() / place.scale; ++py) {
             for (int px = 0; px < r.Width() / place.scale; ++px) {
-                sheet.Blend(place.x + px, place.y + py, r.At(px * place.scale, py * place.scale), 1);
+                sheet.Blend(place.x + px, place.y + py, r.At(px * place.scale, py * place.scale),
+                            1);
             }
         }
-        const std::string name = place.picture->file.substr(place.picture->file.find('/') + 1);
+        const std::string& file = place.picture->file;
+        const std::string name = file.substr(file.find('/') + 1);
         const float w = static_cast<float>(r.Width() / place.scale);
         Text::DrawCentred(sheet, PlainFace, 10, name, place.x + w / 2,
-                          place.y + r.Height() / place.scale + 9.0f, Gradient::Solid(Palette::Black));
+                          place.y + r.Height() / place.scale + 9.0f,
+                          Gradient::Solid(Palette::Black));
     }
     return sheet;
 }

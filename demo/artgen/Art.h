@@ -28,6 +28,8 @@ inline constexpr int DialogTile = 20;
 std::vector<Picture> DrawAll();
 // Every sound effect and the music loop.
 std::vector<Effect> SynthesiseAll();
+// The menu, a dialog and a game screen put together from the pictures, to judge how they fit.
+std::vector<Picture> Mockups(const std::vector<Picture>& pictures);
 // One picture of everything over a checkerboard, for looking at the art.
 Raster ContactSheet(const std::vector<Picture>& pictures);
 }  // namespace Art

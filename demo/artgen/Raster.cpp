@@ -11,7 +11,9 @@ Rgba Hex(unsigned rgb, float alpha) {
             alpha};
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 float SmoothStep(float edge0, float edge1, float v) {
     const float t = Clamp01((v - edge0) / (edge1 - edge0));
@@ -24,9 +26,15 @@ Rgba Mix(const Rgba& from, const Rgba& to, float t) {
             from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
 }
 
-Rgba Lighter(const Rgba& c, float t) { return Mix(c, {1, 1, 1, c.a}, t); }
-Rgba Darker(const Rgba& c, float t) { return Mix(c, {0, 0, 0, c.a}, t); }
-Rgba WithAlpha(const Rgba& c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+Rgba Lighter(const Rgba& c, float t) {
+    return Mix(c, {1, 1, 1, c.a}, t);
+}
+Rgba Darker(const Rgba& c, float t) {
+    return Mix(c, {0, 0, 0, c.a}, t);
+}
+Rgba WithAlpha(const Rgba& c, float alpha) {
+    return {c.r, c.g, c.b, alpha};
+}
 
 namespace Shape {
 Sdf Circle(float cx, float cy, float r) {
@@ -62,7 +70,7 @@ Sdf Polygon(std::vector<Point> v) {
             const float t = Clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey));
             const float bx = wx - ex * t, by = wy - ey * t;
             d = std::min(d, bx * bx + by * by);
-            const bool c1 = py >= v[i].y, c2 = py < v[j].y, c3 = ex * wy > ey * wx;
+            const bool c1 = py >= v[i].y, c2 = py<v[j].y, c3 = ex * wy> ey * wx;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) {
                 s = -s;
             }

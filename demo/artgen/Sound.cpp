@@ -88,17 +88,18 @@ bool Sound::SaveWav(const std::string& path) const {
     std::fputs("RIFF", file.get());
     PutLe(file.get(), 36 + dataBytes, 4);
     std::fputs("WAVEfmt ", file.get());
-    PutLe(file.get(), 16, 4);         // format chunk size
-    PutLe(file.get(), 1, 2);          // PCM
-    PutLe(file.get(), 1, 2);          // mono
-    PutLe(file.get(), Rate, 4);       // samples per second
-    PutLe(file.get(), Rate * 2, 4);   // bytes per second
-    PutLe(file.get(), 2, 2);          // bytes per sample frame
-    PutLe(file.get(), 16, 2);         // bits per sample
+    PutLe(file.get(), 16, 4);        // format chunk size
+    PutLe(file.get(), 1, 2);         // PCM
+    PutLe(file.get(), 1, 2);         // mono
+    PutLe(file.get(), Rate, 4);      // samples per second
+    PutLe(file.get(), Rate * 2, 4);  // bytes per second
+    PutLe(file.get(), 2, 2);         // bytes per sample frame
+    PutLe(file.get(), 16, 2);        // bits per sample
     std::fputs("data", file.get());
     PutLe(file.get(), dataBytes, 4);
     for (float s : _samples) {
-        const auto value = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767));
+        const auto value =
+            static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767));
         PutLe(file.get(), static_cast<std::uint16_t>(value), 2);
     }
     return std::ferror(file.get()) == 0;

@@ -3,7 +3,9 @@
 #include "Art.h"
 
 namespace {
-float NoteHz(int midi) { return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f); }
+float NoteHz(int midi) {
+    return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f);
+}
 
 Sound Select() {
     Sound s(0.14f);

@@ -36,9 +36,13 @@ TTF_Font* FontFor(const std::string& face, int size) {
 }  // namespace
 
 namespace Text {
-int Failures() { return failures; }
+int Failures() {
+    return failures;
+}
 
-bool Start() { return TTF_WasInit() || TTF_Init() == 0; }
+bool Start() {
+    return TTF_WasInit() || TTF_Init() == 0;
+}
 
 void Stop() {
     OpenFonts().clear();
@@ -77,8 +81,8 @@ bool DrawCentred(Raster& target, const std::string& face, int size, const std::s
     SDL_LockSurface(glyphs.get());
     const SDL_PixelFormat* format = glyphs->format;
     for (int y = 0; y < glyphs->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) +
-                                                          y * glyphs->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(glyphs->pixels) + y * glyphs->pitch);
         for (int x = 0; x < glyphs->w; ++x) {
             const float coverage = ((row[x] & format->Amask) >> format->Ashift) / 255.0f;
             if (coverage > 0) {

@@ -1,6 +1,7 @@
 // Draws the demo's pictures and synthesises its sounds into a folder:
 //   arvo-demo-art <output folder>
-// It writes images/*.png, sounds/*.wav and contact-sheet.png (everything on one page).
+// It writes images/*.png and sounds/*.wav for the game, and for looking at the art, mock-ups
+// of the menu, a dialog and a game screen and contact-sheet.png (everything on one page).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
     }
     for (const Effect& effect : Art::SynthesiseAll()) {
         report(effect.sound.SaveWav(out / effect.file), out / effect.file);
+    }
+    for (const Picture& screen : Art::Mockups(pictures)) {
+        report(screen.raster.SavePng(out / screen.file), out / screen.file);
     }
     report(Art::ContactSheet(pictures).SavePng(out / "contact-sheet.png"),
            out / "contact-sheet.png");
