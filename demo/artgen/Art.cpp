@@ -624,19 +624,22 @@ Raster ContactSheet(const std::vector<Picture>& pictures) {
     // Lay the pictures out in rows, halving the screen-sized ones.
     struct Place {
         const Picture* picture;
-        int x, y, scale;
+        int x, y, scale, slotWidth;
     };
     std::vector<Place> places;
     int x = gap, y = gap, rowHeight = 0;
     for (const Picture& p : shown) {
         const int scale = p.raster.Width() >= 600 && p.raster.Height() >= 200 ? 2 : 1;
-        const int w = p.raster.Width() / scale, h = p.raster.Height() / scale;
+        const std::string name = p.file.substr(p.file.find('/') + 1);
+        const int captionWidth = static_cast<int>(Text::Measure(PlainFace, 10, name).x);
+        const int w = std::max(p.raster.Width() / scale, captionWidth);
+        const int h = p.raster.Height() / scale;
         if (x + w + gap > width) {
             x = gap;
             y += rowHeight + caption + gap;
             rowHeight = 0;
         }
-        places.push_back({&p, x, y, scale});
+        places.push_back({&p, x, y, scale, w});
         x += w + gap;
         rowHeight = std::max(rowHeight, h);
     }
@@ -647,16 +650,15 @@ Raster ContactSheet(const std::vector<Picture>& pictures) {
     });
     for (const Place& place : places) {
         const Raster& r = place.picture->raster;
+        const int left = place.x + (place.slotWidth - r.Width() / place.scale) / 2;
         for (int py = 0; py < r.Height() / place.scale; ++py) {
             for (int px = 0; px < r.Width() / place.scale; ++px) {
-                sheet.Blend(place.x + px, place.y + py, r.At(px * place.scale, py * place.scale),
-                            1);
+                sheet.Blend(left + px, place.y + py, r.At(px * place.scale, py * place.scale), 1);
             }
         }
         const std::string& file = place.picture->file;
         const std::string name = file.substr(file.find('/') + 1);
-        const float w = static_cast<float>(r.Width() / place.scale);
-        Text::DrawCentred(sheet, PlainFace, 10, name, place.x + w / 2,
+        Text::DrawCentred(sheet, PlainFace, 10, name, place.x + place.slotWidth / 2.0f,
                           place.y + r.Height() / place.scale + 9.0f,
                           Gradient::Solid(Palette::Black));
     }

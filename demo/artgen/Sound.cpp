@@ -61,8 +61,10 @@ void Sound::Noise(float start, float length, float volume, float decay, float sm
         const float white = static_cast<float>(state >> 8) / (1 << 23) - 1.0f;
         low = low * smooth + white * (1 - smooth);
         const float t = static_cast<float>(i) / Rate;
+        const float attack = std::min(1.0f, t / 0.002f);
         const float release = std::min(1.0f, (length - t) / 0.01f);
-        _samples[first + i] += volume * low * release * std::exp(-t / decay) / (1 - smooth * 0.8f);
+        _samples[first + i] +=
+            volume * low * attack * release * std::exp(-t / decay) / (1 - smooth * 0.8f);
     }
 }
 
