@@ -7,6 +7,8 @@ pkg_check_modules(ARVO_DEMO_ART_DEPS REQUIRED IMPORTED_TARGET sdl SDL_ttf libpng
 add_executable(arvo_demo_art
   ${CMAKE_CURRENT_LIST_DIR}/main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Art.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Drawing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Mockups.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Sounds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Raster.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Sound.cpp
