@@ -1,3 +1,4 @@
+// Mock-ups: the pictures put together the way the screens will use them, and the contact sheet.
 #include <algorithm>
 #include <string>
 
@@ -9,8 +10,6 @@
 using namespace Drawing;
 
 namespace {
-// ---- Mock-ups: the pictures put together the way the screens will use them ------------------
-
 const Raster& Find(const std::vector<Picture>& pictures, const std::string& name) {
     static const Raster none;
     for (const Picture& p : pictures) {
@@ -21,6 +20,8 @@ const Raster& Find(const std::vector<Picture>& pictures, const std::string& name
     return none;
 }
 
+// A dialog frame painted from the 3 x 3 tiles the way a resizable dialog paints it: the middle and
+// the edges run to one pixel short of the far corners, and the corners go on last.
 Raster DialogFrame(const Raster& tiles, int w, int h) {
     const int t = Art::DialogTile;
     Raster frame(w, h);

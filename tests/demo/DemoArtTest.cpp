@@ -20,7 +20,7 @@ namespace {
 struct Entry {
     std::string file;
     int width = 0, height = 0, columns = 0, rows = 0;
-    std::string look;  // "sheet", "opaque", "sound", "music" or "any"
+    std::string look;  // "sheet", "alpha", "opaque", "sound", "music" or "any"
 };
 
 std::vector<Entry> ReadManifest() {
@@ -80,7 +80,7 @@ void CheckPicture(const std::string& path, const Entry& e) {
     EXPECT_EQ(e.height % e.rows, 0) << "the sheet divides into whole cells";
     Uint8 alpha = 0;
     const SDL_Color corner = TopLeft(picture, &alpha);
-    if (e.look == "sheet") {
+    if (e.look == "sheet" || e.look == "alpha") {
         // Transparent with per-pixel alpha, and magenta for a loader that colour-keys instead.
         EXPECT_EQ(alpha, 0);
         EXPECT_EQ(corner.r, 255);
@@ -122,7 +122,7 @@ TEST(DemoArt, WritesEveryListedFileAndEachLoadsAsTheGameWillLoadIt) {
         SCOPED_TRACE(e.file);
         const std::string path = folder + "/" + e.file;
         ASSERT_TRUE(TestFolders::Exists(path));
-        if (e.look == "sheet" || e.look == "opaque") {
+        if (e.look == "sheet" || e.look == "alpha" || e.look == "opaque") {
             CheckPicture(path, e);
         } else if (e.look == "sound" || e.look == "music") {
             CheckSound(path, e);
