@@ -1,5 +1,5 @@
 # Thin wrappers over the CMake presets. Every target installs missing packages first.
-.PHONY: deps test asan bench fuzz clean
+.PHONY: deps test demo asan bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -8,6 +8,14 @@ test: deps
 	cmake --preset default
 	cmake --build --preset default
 	ctest --preset default
+
+# The demo is its own project, built the way a game's project is built. For now it draws the
+# demo's art and sounds; the game itself joins it later.
+demo: deps
+	cmake -S demo -B build/demo -G Ninja
+	cmake --build build/demo
+	@echo "The demo's pictures and sounds are in $(CURDIR)/build/demo/data"
+	@echo "Everything on one page: $(CURDIR)/build/demo/data/contact-sheet.png"
 
 asan: deps
 	cmake --preset asan
