@@ -13,6 +13,7 @@
 #include "GameTime.h"
 #include "MouseMoveListener.h"
 #include "ScreenTransition.h"
+#include "Script.h"
 #include "Ticks.h"
 #include "Timer.h"
 
@@ -291,7 +292,9 @@ void AnimationManager::DoIt() {
     Canvas* paintCanvas = GetPaintCanvas();
     SwitchToPendingCast();
     DoTimers(_currentFrameTime);
-    RunScript(_currentFrameTime);
+    if (_script) {
+        _script->DoScript(_currentFrameTime);
+    }
     if (_currentCast) {
         RunCastFrame(paintCanvas);
     }
@@ -396,6 +399,21 @@ void AnimationManager::SetCast(Cast* cast) {
     _pendingCast = cast;
 }
 
+void AnimationManager::ForgetCast(Cast* cast) {
+    if (!cast || cast == _defaultCast.get()) {
+        return;
+    }
+    if (_pendingCast == cast) {
+        _pendingCast = nullptr;
+    }
+    if (_currentCast == cast) {
+        _currentCast = _defaultCast.get();
+        _hovering = false;
+        DiscardMouseEvents();
+        RepaintAll(false);
+    }
+}
+
 unsigned AnimationManager::GetElapsedTimePaused() const {
     return _pauseMode ? _currentFrameTime - _pauseStart : 0;
 }
@@ -459,7 +477,9 @@ void AnimationManager::ProcessMouseEvents() {
             _hovering = _currentCast->MouseHoverEnded(_lastMouseX, _lastMouseY,
                                                       event->GetType() == kMouseMoveEvent);
         }
-        ScriptUserActivity(_lastMouseX, _lastMouseY, _lastMouseEventTime);
+        if (_script) {
+            _script->UserActivity(_lastMouseX, _lastMouseY, _lastMouseEventTime);
+        }
     }
     if (events.empty()) {
         StartHoverAfterRest(now);
@@ -509,7 +529,9 @@ bool AnimationManager::KeyDown(SDLKey key, SDLMod mod, unsigned short unicode) {
     if (_masterInput && _currentCast) {
         _currentCast->KeyDown(key, mod, ch, alphaNumeric);
     }
-    ScriptKeyDown(key, mod, ch, alphaNumeric);
+    if (_script) {
+        _script->KeyDown(key, mod, ch, alphaNumeric);
+    }
     return true;
 }
 
@@ -519,7 +541,9 @@ bool AnimationManager::KeyUp(SDLKey key, SDLMod mod, unsigned short unicode) {
     if (_masterInput && _currentCast) {
         _currentCast->KeyUp(key, mod, ch, alphaNumeric);
     }
-    ScriptKeyUp(key, mod, ch, alphaNumeric);
+    if (_script) {
+        _script->KeyUp(key, mod, ch, alphaNumeric);
+    }
     return true;
 }
 
@@ -746,12 +770,12 @@ void AnimationManager::SetScreenModeNow() {
         flags = SDL_FULLSCREEN;
         DebugVar(1, "Not Using Double Buffering");
     }
-    ScriptPositionCursor();
+    PositionScriptCursor();
     ApplyVideoMode(flags);
-    ScriptPositionCursor();
+    PositionScriptCursor();
     RepaintAll(false);
     _modeSwitchPending = false;
-    ScriptPositionCursor();
+    PositionScriptCursor();
     FrameworkShowCursor();
 }
 
@@ -810,7 +834,9 @@ void AnimationManager::PauseMode(bool on, bool pauseButton) {
             _currentCast->OnResume();
         }
         const unsigned pauseLength = _currentFrameTime - _pauseStart;
-        ScriptAdjustPauseTime(pauseLength);
+        if (_script) {
+            _script->AdjustPauseTime(pauseLength);
+        }
         TrackerLevelPaused(true);
         if (_currentCast) {
             _currentCast->AdjustPauseTimes(pauseLength);
@@ -894,22 +920,14 @@ int AnimationManager::FrameworkTestSlow() {
 }
 
 // ---- The script and its tracker ----
-// These arrive with the game shell.
 
-void AnimationManager::RunScript(unsigned /*time*/) {}
+void AnimationManager::PositionScriptCursor() {
+    if (_script) {
+        _script->PositionCursor();
+    }
+}
 
-void AnimationManager::ScriptKeyDown(SDLKey /*key*/, SDLMod /*mod*/, unsigned short /*unicode*/,
-                                     bool /*alphaNumeric*/) {}
-
-void AnimationManager::ScriptKeyUp(SDLKey /*key*/, SDLMod /*mod*/, unsigned short /*unicode*/,
-                                   bool /*alphaNumeric*/) {}
-
-void AnimationManager::ScriptUserActivity(int /*x*/, int /*y*/, unsigned /*time*/) {}
-
-void AnimationManager::ScriptPositionCursor() {}
-
-void AnimationManager::ScriptAdjustPauseTime(unsigned /*ms*/) {}
-
+// The usage tracker arrives with the tracker itself.
 void AnimationManager::TrackerLevelPaused(bool /*resumed*/) {}
 
 void AnimationManager::CheckSoundEndCues() {
