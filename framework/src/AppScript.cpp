@@ -51,6 +51,11 @@ unsigned FadeMs(int ms) {
     return ms > 0 ? static_cast<unsigned>(ms) : 0;
 }
 
+// A missing file setting reads as empty or, for a required key, as "0".
+bool NamesAFile(const std::string& setting) {
+    return !setting.empty() && setting != "0";
+}
+
 bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
     if (text.size() < prefix.size()) {
         return false;
@@ -301,7 +306,7 @@ void AppScript::SetUpFromGameSettings() {
         _framework->SetScript(this);
     }
     _splashConfig = std::make_unique<ConfigFileSplash>();
-    if (!_splashConfig->_music.empty()) {
+    if (NamesAFile(_splashConfig->_music)) {
         _splashMusic.reset(Music::LoadMusic(_splashConfig->_music));
     }
     ConfigFileGame* game = _framework ? _framework->GetGameConfig() : nullptr;
@@ -423,6 +428,12 @@ void AppScript::TakeUpdaterResponse() {
 // State 8: waits for the menu resources, then builds and fades in the menu (or, back from a
 // game, shows it again).
 void AppScript::ShowMenu() {
+    if (NoMenu()) {
+        // There is no menu to come back to: the way back from a game ends the run.
+        _returningFromGame = false;
+        ChangeState(kStateQuit);
+        return;
+    }
     if (!_menuResourcesLoaded) {
         ShowLoadingText();
         SameState(kMenuPollMs);
@@ -433,12 +444,6 @@ void AppScript::ShowMenu() {
         DeleteSplashObjects();
     }
     AnimationManager* manager = GetAnimationManager();
-    if (NoMenu()) {
-        // There is no menu to come back to: the way back from a game ends the run.
-        _returningFromGame = false;
-        ChangeState(kStateQuit);
-        return;
-    }
     if (!_playersConfig) {
         _playersConfig = std::make_unique<ConfigFilePlayers>();
     }
@@ -448,10 +453,10 @@ void AppScript::ShowMenu() {
             _menuCast.SetBackground(_menuConfig->_backgroundImg.get());
         }
     }
-    if (_menuConfig && !_menuMusic && !_menuConfig->_music.empty()) {
+    if (_menuConfig && !_menuMusic && NamesAFile(_menuConfig->_music)) {
         _menuMusic.reset(Music::LoadMusic(_menuConfig->_music));
     }
-    if (_menuConfig && !_menuSound && !_menuConfig->_volumeSound.empty()) {
+    if (_menuConfig && !_menuSound && NamesAFile(_menuConfig->_volumeSound)) {
         _menuSound.reset(Sound::LoadSound(_menuConfig->_volumeSound, false));
     }
     if (_menuMusic) {
