@@ -12,6 +12,7 @@
 #include "AppScript.h"
 #include "CastMember.h"
 #include "CastMemberButton.h"
+#include "CastMemberTextImage.h"
 #include "ConfigFileMenu.h"
 #include "Framework.h"
 #include "GameTime.h"
@@ -132,7 +133,7 @@ public:
 
     bool LoadMenuResources(bool onThread) override {
         ++menuLoads;
-        return AppScript::LoadMenuResources(onThread);
+        return holdMenu ? false : AppScript::LoadMenuResources(onThread);
     }
 
     std::vector<int> states;
@@ -142,6 +143,8 @@ public:
     int destroyGames = 0;
     int menuLoads = 0;
     int channel = -1;
+    // While set, the menu resources are not ready.
+    bool holdMenu = false;
 
 private:
     CastMember* MakeButton(int id, int x) {
@@ -368,4 +371,68 @@ TEST(AppScriptFlow, NoMenuGoesFromTheSplashIntoTheGameAndBackToQuitting) {
     Framework::ExitChecks();
     const std::string log = TestFolders::ReadFile(support + "debug.txt");
     EXPECT_FALSE(Contains(log, "***ERROR***")) << log;
+}
+
+namespace {
+
+// A game whose menu resources take a while: the shell waits in state 8 with the loading
+// indicator of "cfg/loading.cfg" in the menu cast, and closes it (its state 100 hides it) once
+// they are ready.
+class SlowMenuGame : public Framework {
+public:
+    bool OnInit(int argc, char** argv) override {
+        if (!Framework::OnInit(argc, argv)) {
+            return false;
+        }
+        script = std::make_unique<FlowScript>(this, GetAnimationManager()->GetGameTime());
+        script->holdMenu = true;
+        GetAnimationManager()->SetScript(script.get());
+        return true;
+    }
+
+    void DoIt() override {
+        clock.Advance(kFrameMs);
+        Framework::DoIt();
+        if (++frames > kGiveUpFrames) {
+            Application::Quit(99);
+            return;
+        }
+        CastMemberTextImage* indicator = script->GetLoadingText(script->GetMenuCast());
+        if (script->GetState() == 8 && script->holdMenu && ++framesWaiting == 10) {
+            shownWhileWaiting = indicator && script->GetMenuCast()->Contains(indicator) &&
+                                indicator->IsVisible() && indicator->GetText() == "Loading";
+            script->holdMenu = false;
+            script->AppScript::LoadMenuResources(false);
+        } else if (script->GetState() == 11 && !quitting) {
+            hiddenOnTheMenu = indicator && !indicator->IsVisible();
+            quitting = true;
+            script->ChangeState(AppScript::kStateQuit);
+        }
+    }
+
+    std::unique_ptr<FlowScript> script;
+    TestClock clock;
+    int frames = 0;
+    int framesWaiting = 0;
+    bool shownWhileWaiting = false;
+    bool hiddenOnTheMenu = false;
+    bool quitting = false;
+};
+
+}  // namespace
+
+TEST(AppScriptFlow, TheLoadingIndicatorShowsWhileTheMenuIsNotReadyAndClosesWhenItIs) {
+    ASSERT_TRUE(WriteShellFiles(false, "checkcpu=0\nallowloadingthread=0\n"));
+    const std::string support = TestFolders::Support();
+    ASSERT_TRUE(Framework::OkToRun());
+    auto* game = new SlowMenuGame();
+    EXPECT_EQ(Application::Execute(0, nullptr), 0);
+    EXPECT_TRUE(game->shownWhileWaiting);
+    EXPECT_TRUE(game->hiddenOnTheMenu);
+    EXPECT_EQ(game->script->states.back(), 22);
+    delete game;
+    Framework::ExitChecks();
+    const std::string log = TestFolders::ReadFile(support + "debug.txt");
+    EXPECT_FALSE(Contains(log, "***ERROR***")) << log;
+    EXPECT_FALSE(Contains(log, "Object Not Cleaned UP")) << log;
 }
