@@ -202,7 +202,8 @@ void AppScript::DoState(int state) {
     switch (state) {
         case 0:
             SetUpFromGameSettings();
-            ChangeState(1, manager && manager->IsFullScreen() ? kFullScreenSplashDelay : 1);
+            // The mode switch waits for the end of the frame: the setting tells what comes.
+            ChangeState(1, StartsFullScreen() ? kFullScreenSplashDelay : 1);
             break;
         case 1:
             StartSplash();
@@ -250,7 +251,9 @@ void AppScript::DoState(int state) {
                 manager->SetMasterInput(false);
                 manager->FadeOut(MenuFadeTime(), this);
             }
-            Music::FadeOut(static_cast<int>(MenuFadeTime()));
+            if (Music::IsPlaying()) {
+                Music::FadeOut(static_cast<int>(MenuFadeTime()));
+            }
             break;
         case 14:
             _replayRequested = false;
@@ -298,6 +301,11 @@ void AppScript::DoState(int state) {
             // 3-5 and 100 and up belong to the game.
             break;
     }
+}
+
+bool AppScript::StartsFullScreen() {
+    ConfigFileGame* game = _framework ? _framework->GetGameConfig() : nullptr;
+    return game && game->_fullScreen;
 }
 
 // State 0: the splash file and everything the game settings decide before the first screen.
@@ -719,7 +727,9 @@ void AppScript::ShowURL(const std::string& url) {
         DebugVar(-1, "Assertion failed: %s", "url.size()");
         return;
     }
+    // Really minimised, so that restoring the window later restarts the clock OnMinimize stops.
     _framework->OnMinimize();
+    _framework->IconifyWindow();
     OpenWebAddress(url);
 }
 

@@ -85,7 +85,8 @@ public:
     AppScript(Framework* framework, GameTime* gameTime);
     AppScript(const AppScript&) = delete;
     AppScript& operator=(const AppScript&) = delete;
-    // Waits for the loading threads, then deletes everything the shell made.
+    // Waits for the loading threads, then deletes everything the shell made. The game deletes
+    // its script before its framework.
     ~AppScript() override;
 
     void DoState(int state) override;
@@ -228,6 +229,7 @@ protected:
     bool _loadingTextShown = false;
 
 private:
+    bool StartsFullScreen();
     void SetUpFromGameSettings();
     void StartSplash();
     void StartMenuLoading();
