@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -435,4 +436,72 @@ TEST(AppScriptFlow, TheLoadingIndicatorShowsWhileTheMenuIsNotReadyAndClosesWhenI
     const std::string log = TestFolders::ReadFile(support + "debug.txt");
     EXPECT_FALSE(Contains(log, "***ERROR***")) << log;
     EXPECT_FALSE(Contains(log, "Object Not Cleaned UP")) << log;
+}
+
+namespace {
+
+// A multiplayer shell whose web updater cannot connect (the worker transfers nothing): the
+// connection problem dialog's first button tries again, any other quits.
+class MultiplayerScript : public FlowScript {
+public:
+    using FlowScript::FlowScript;
+
+    bool MultiplayerGame() override { return true; }
+
+    void ShowConnectProblemDialog() override {
+        ++problemsShown;
+        DialogButtonClicked(kConnectionProblemDialog, problemsShown == 1 ? 1 : 2, 1);
+    }
+
+    int problemsShown = 0;
+};
+
+class MultiplayerFlowGame : public Framework {
+public:
+    bool OnInit(int argc, char** argv) override {
+        if (!Framework::OnInit(argc, argv)) {
+            return false;
+        }
+        updaterAtStart = GetWebUpdater() != nullptr;
+        script = std::make_unique<MultiplayerScript>(this, GetAnimationManager()->GetGameTime());
+        GetAnimationManager()->SetScript(script.get());
+        return true;
+    }
+
+    void DoIt() override {
+        clock.Advance(kFrameMs);
+        Framework::DoIt();
+        if (++frames > kGiveUpFrames) {
+            Application::Quit(99);
+        }
+    }
+
+    std::unique_ptr<MultiplayerScript> script;
+    TestClock clock;
+    int frames = 0;
+    bool updaterAtStart = false;
+};
+
+}  // namespace
+
+TEST(AppScriptFlow, AFailedConnectionCanBeRetriedAndAnyOtherAnswerQuits) {
+    ASSERT_TRUE(WriteShellFiles(false, "checkcpu=0\n"));
+    ASSERT_TRUE(TestFolders::WriteFile("cfg/dlogin.cfg", "[dialog]\n"));
+    const std::string support = TestFolders::Support();
+    ASSERT_TRUE(Framework::OkToRun());
+    auto* game = new MultiplayerFlowGame();
+    EXPECT_EQ(Application::Execute(0, nullptr), 0);
+    EXPECT_TRUE(game->updaterAtStart);
+    EXPECT_EQ(game->script->problemsShown, 2);
+    // The released worker is gone; the shell never reached the menu.
+    EXPECT_EQ(game->GetWebUpdater(), nullptr);
+    const std::vector<int>& states = game->script->states;
+    EXPECT_EQ(std::vector<int>(states.begin(), states.begin() + 4), Expected({0, 1, 2, 6}));
+    EXPECT_EQ(std::count(states.begin(), states.end(), 8), 0);
+    EXPECT_EQ(std::vector<int>(states.end() - 3, states.end()), Expected({20, 21, 22}));
+    delete game;
+    Framework::ExitChecks();
+    const std::string log = TestFolders::ReadFile(support + "debug.txt");
+    EXPECT_TRUE(Contains(log, "NETWORK CONNECTION FAILURE = ")) << log;
+    EXPECT_FALSE(Contains(log, "***ERROR***")) << log;
 }
