@@ -10,10 +10,12 @@
 #include "AnimationManager.h"
 #include "Application.h"
 #include "CastMember.h"
+#include "CastMemberButton.h"
 #include "CastMemberDialog.h"
 #include "CastMemberImage.h"
 #include "CastMemberText.h"
 #include "CastMemberTextImage.h"
+#include "Color.h"
 #include "ConfigFile.h"
 #include "ConfigFileGame.h"
 #include "ConfigFileMenu.h"
@@ -45,6 +47,8 @@ constexpr int kLoadingTextEndState = 100;
 
 constexpr int kCueFadedIn = 7;
 constexpr int kCueFadedOut = 8;
+// Opacity of the black drop shadow under the menu's sprites.
+constexpr int kMenuShadowAlpha = 64;
 
 // Fade time in ms; a negative setting counts as none.
 unsigned FadeMs(int ms) {
@@ -709,12 +713,85 @@ void AppScript::CreateSplashObjects() {}
 
 void AppScript::DeleteSplashObjects() {}
 
+// The menu's buttons from the menu file; the welcome line, decorations, extra controls and
+// news come with the rest of the menu screen.
 void AppScript::CreateMenuObjects() {
-    if (_menuObjectsCreated) {
+    if (_menuObjectsCreated || _menuSprites[kQuitSlot] || !_menuConfig) {
         return;
     }
-    DebugVar(0, "The menu screen shows no buttons yet");
+    ConfigFileMenu& menu = *_menuConfig;
+    const int starts =
+        std::min(static_cast<int>(menu._startButtons.size()), ConfigFileMenu::kMaxStartButtons);
+    for (int i = 0; i < starts; ++i) {
+        _menuSprites[i] =
+            MakeMenuButton(menu._startButtons[i], i + 1, "startButton " + std::to_string(i));
+    }
+    _menuSprites[kRulesSlot] = MakeMenuButton(menu._rulesButton, kRulesButton, "RulesButton");
+    _menuSprites[kOptionsSlot] =
+        MakeMenuButton(menu._optionsButton, kOptionsButton, "OptionsButton");
+    _menuSprites[kQuitSlot] = MakeMenuButton(menu._quitButton, kQuitButton, "QuitButton");
+    if (menu._hostLink) {
+        _menuSprites[kHostLinkSlot] =
+            MakeLinkButton(*menu._hostLink, kHostLinkButton, "host button");
+    }
+    if (menu._distLink) {
+        _menuSprites[kDistLinkSlot] =
+            MakeLinkButton(*menu._distLink, kDistLinkButton, "dist button");
+    }
+    _menuSprites[kUpdateSlot] = MakeMenuButton(menu._update, kUpdateButton, "UpdateButton");
+    if (_menuSprites[kUpdateSlot]) {
+        _menuSprites[kUpdateSlot]->Hide();
+    }
+    _menuSprites[kPlayerButtonSlot] =
+        MakeMenuButton(menu._playerButton, kPlayerButton, "PlayerButton");
+    ForgetVanishedCurrentPlayer();
     _menuObjectsCreated = true;
+}
+
+CastMember* AppScript::MakeMenuButton(const ConfigFileMenu::Button& definition, int id,
+                                      const std::string& name) {
+    return MakeButton(definition._img.get(), definition._pos, definition._shadow, definition._pri,
+                      definition._alpha, definition._perPixelAccuracy, id, name);
+}
+
+CastMember* AppScript::MakeLinkButton(const ConfigFileMenu::LinkButton& definition, int id,
+                                      const std::string& name) {
+    return MakeButton(definition._img.get(), definition._pos, definition._shadow, definition._pri,
+                      definition._alpha, definition._perPixelAccuracy, id, name);
+}
+
+// A menu file without the button's picture has no such button.
+CastMember* AppScript::MakeButton(Image* image, FrPoint pos, FrPoint shadow, int priority,
+                                  int alpha, int perPixelAccuracy, int id,
+                                  const std::string& name) {
+    if (!image) {
+        return nullptr;
+    }
+    auto* button = new CastMemberButton(&_menuCast, image, id, pos.x, pos.y, priority);
+    button->SetDropShadow(shadow.x, shadow.y, Color(0, 0, 0), kMenuShadowAlpha);
+    button->SetButtonListener(this);
+    button->SetAlpha(alpha);
+    button->UseTransparency(true);
+    button->UsePerPixelAccuracy(perPixelAccuracy != 0);
+    button->SetName(name);
+    return button;
+}
+
+// A current player no longer in the list (deleted by hand, say) is forgotten.
+void AppScript::ForgetVanishedCurrentPlayer() {
+    if (!_playersConfig || _playersConfig->_currentPlayer.empty()) {
+        return;
+    }
+    const std::vector<std::string>& players = _playersConfig->GetSortedPlayers();
+    if (std::find(players.begin(), players.end(), _playersConfig->_currentPlayer) !=
+        players.end()) {
+        return;
+    }
+    _playersConfig->_currentPlayer.clear();
+    _playersConfig->_currentPlayerId = 0;
+    _playersConfig->DeleteKey(ConfigFilePlayers::kInfoSection, "curplayer");
+    _playersConfig->DeleteKey(ConfigFilePlayers::kInfoSection, "curplayerid");
+    _playersConfig->Flush();
 }
 
 void AppScript::ShowURL(const std::string& url) {

@@ -8,8 +8,10 @@
 
 #include "ButtonListener.h"
 #include "Cast.h"
+#include "ConfigFileMenu.h"
 #include "CueListener.h"
 #include "DialogListener.h"
+#include "FrPoint.h"
 #include "Script.h"
 
 class AnimationManager;
@@ -18,11 +20,11 @@ class CastMemberDialog;
 class CastMemberImage;
 class CastMemberTextImage;
 class ConfigFile;
-class ConfigFileMenu;
 class ConfigFilePlayers;
 class ConfigFileSplash;
 class Framework;
 class GameTime;
+class Image;
 class LoadingThread;
 class Music;
 class Sound;
@@ -114,8 +116,8 @@ public:
     void DialogDetached(int dialogId) override;
     virtual void CreateSplashObjects();
     virtual void DeleteSplashObjects();
-    // Builds the menu screen; the menu screen itself comes later, so this only marks the menu
-    // made.
+    // Builds the menu screen once: the start, rules, options, quit, link, update (hidden) and
+    // player buttons from the menu file.
     virtual void CreateMenuObjects();
     // Minimises the game and opens an http:, https: or mailto: address in the browser; nothing
     // in full screen.
@@ -231,6 +233,13 @@ protected:
 private:
     bool StartsFullScreen();
     void SetUpFromGameSettings();
+    CastMember* MakeMenuButton(const ConfigFileMenu::Button& definition, int id,
+                               const std::string& name);
+    CastMember* MakeLinkButton(const ConfigFileMenu::LinkButton& definition, int id,
+                               const std::string& name);
+    CastMember* MakeButton(Image* image, FrPoint pos, FrPoint shadow, int priority, int alpha,
+                           int perPixelAccuracy, int id, const std::string& name);
+    void ForgetVanishedCurrentPlayer();
     void StartSplash();
     void StartMenuLoading();
     void FadeOutSplash();

@@ -12,7 +12,6 @@
 #include "AnimationManager.h"
 #include "AppScript.h"
 #include "CastMember.h"
-#include "CastMemberButton.h"
 #include "CastMemberTextImage.h"
 #include "ConfigFileMenu.h"
 #include "Framework.h"
@@ -26,7 +25,7 @@ using ShellFiles::Contains;
 
 namespace {
 
-// Where the test's menu puts its two buttons (10 x 10 each).
+// Where the test's menu file puts its start and quit buttons (10 x 10 each).
 constexpr int kStartX = 100;
 constexpr int kQuitX = 300;
 constexpr int kButtonY = 100;
@@ -72,10 +71,12 @@ bool WriteShellFiles(bool noMenu, const std::string& gameSettings) {
                  "\n[arrowcursor]\nimg=gfx/button.bmp\nframes=4\n"
                  "[handcursor]\nimg=gfx/button.bmp\nframes=4\n"
                  "[waitcursor]\nimg=gfx/button.bmp\nframes=4\n");
-    ok = ok &&
-         TestFolders::WriteFile("cfg/menu.cfg",
-                                "[background]\nimg=gfx/back.bmp\nfadetime=60\nmusic=sfx/menu.wav\n"
-                                "numstartbuttons=0\n");
+    ok = ok && TestFolders::WriteFile(
+                   "cfg/menu.cfg",
+                   "[background]\nimg=gfx/back.bmp\nfadetime=60\nmusic=sfx/menu.wav\n"
+                   "numstartbuttons=1\n"
+                   "[startbutton1]\nimg=gfx/button.bmp\npos=100,100\npri=5\n"
+                   "[quitbutton]\nimg=gfx/button.bmp\npos=300,100\npri=5\nalpha=255\n");
     ok = ok &&
          TestFolders::WriteFile("cfg/loading.cfg", "[Init]\nText=Loading\nFont=" + font +
                                                        "\nFontSize=12\nMove=5,5\nPriority=-5\n"
@@ -88,8 +89,8 @@ bool WriteShellFiles(bool noMenu, const std::string& gameSettings) {
     return ok;
 }
 
-// A game's shell: shows its splash for a while, builds a menu of a start and a quit button,
-// plays a looping sound while the game runs, and records what the shell does.
+// A game's shell: shows its splash for a while, plays a looping sound while the game runs, and
+// records what the shell does.
 class FlowScript : public AppScript {
 public:
     using AppScript::AppScript;
@@ -108,9 +109,6 @@ public:
 
     void CreateMenuObjects() override {
         AppScript::CreateMenuObjects();
-        // The shell deletes what its menu slots hold.
-        _menuSprites[0] = MakeButton(1, kStartX);
-        _menuSprites[kQuitSlot] = MakeButton(kQuitButton, kQuitX);
         ++menusBuilt;
     }
 
@@ -148,12 +146,6 @@ public:
     bool holdMenu = false;
 
 private:
-    CastMember* MakeButton(int id, int x) {
-        auto* button = new CastMemberButton(GetMenuCast(), "button", id, x, kButtonY, 5);
-        button->SetButtonListener(this);
-        return button;
-    }
-
     Mix_Chunk* _loop = nullptr;
 };
 
@@ -329,6 +321,15 @@ TEST(AppScriptFlow, SplashMenuGameReplayAndBackToTheMenuThenQuit) {
     EXPECT_EQ(script.initGames, 2);
     EXPECT_EQ(script.destroyGames, 2);
     EXPECT_EQ(script.menusBuilt, 1);
+    // The menu file's buttons (the loading indicator may be there too, depending on how soon
+    // the menu thread was done).
+    std::vector<std::string> names;
+    for (CastMember* member : script.GetMenuCast()->GetCastMembers()) {
+        names.push_back(member->GetName());
+    }
+    EXPECT_EQ(std::count(names.begin(), names.end(), "startButton 0"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "QuitButton"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "UpdateButton"), 0);
     // Finished loading threads are gone, and neither kind of resources loaded twice.
     EXPECT_EQ(script.GetMenuLoadingThread(), nullptr);
     EXPECT_EQ(script.GetGameLoadingThread(), nullptr);
