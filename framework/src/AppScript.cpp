@@ -153,7 +153,16 @@ void AppScript::DeleteMember(CastMember* member) {
     delete member;
 }
 
+// A dialog still in a cast's dialog slot leaves it first, so that no slot keeps it.
 void AppScript::DeleteDialog(CastMemberDialog*& dialog) {
+    if (!dialog) {
+        return;
+    }
+    for (Cast* cast : {&_menuCast, _gameCast}) {
+        if (cast && cast->IsDialogAttached(dialog)) {
+            cast->DetachDialog(dialog);
+        }
+    }
     DeleteMember(dialog);
     dialog = nullptr;
 }
