@@ -14,6 +14,7 @@
 #include "CastMember.h"
 #include "CastMemberTextImage.h"
 #include "ConfigFileMenu.h"
+#include "ConfigFilePlayers.h"
 #include "Framework.h"
 #include "GameTime.h"
 #include "ShellFixture.h"
@@ -426,12 +427,19 @@ public:
 TEST(AppScriptFlow, TheLoadingIndicatorShowsWhileTheMenuIsNotReadyAndClosesWhenItIs) {
     ASSERT_TRUE(WriteShellFiles(false, "checkcpu=0\nallowloadingthread=0\n"));
     const std::string support = TestFolders::Support();
+    // A current player missing from the list is forgotten when the menu is built.
+    ASSERT_TRUE(TestFolders::WriteFile(support + "players.cfg",
+                                       "[info]\nn=2\ncurplayer=Zed\ncurplayerid=3\n"
+                                       "[players]\nAnn=1\n[playerid]\nAnn=7\n"));
     ASSERT_TRUE(Framework::OkToRun());
     auto* game = new SlowMenuGame();
     EXPECT_EQ(Application::Execute(0, nullptr), 0);
     EXPECT_TRUE(game->shownWhileWaiting);
     EXPECT_TRUE(game->hiddenOnTheMenu);
     EXPECT_EQ(game->script->states.back(), 22);
+    EXPECT_EQ(game->script->GetPlayersConfig()->_currentPlayer, "");
+    // and the file says so too.
+    EXPECT_EQ(ConfigFilePlayers()._currentPlayer, "");
     delete game;
     Framework::ExitChecks();
     const std::string log = TestFolders::ReadFile(support + "debug.txt");
