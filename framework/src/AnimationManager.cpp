@@ -13,6 +13,7 @@
 #include "GameTime.h"
 #include "MouseMoveListener.h"
 #include "ScreenTransition.h"
+#include "Script.h"
 #include "Ticks.h"
 #include "Timer.h"
 
@@ -338,7 +339,9 @@ void AnimationManager::DoIt() {
     Canvas* paintCanvas = GetPaintCanvas();
     SwitchToPendingCast();
     DoTimers(_currentFrameTime);
-    RunScript(_currentFrameTime);
+    if (_script) {
+        _script->DoScript(_currentFrameTime);
+    }
     if (_currentCast) {
         RunCastFrame(paintCanvas);
     }
@@ -441,6 +444,21 @@ void AnimationManager::SetCast(Cast* cast) {
     _pendingCast = cast;
 }
 
+void AnimationManager::ForgetCast(Cast* cast) {
+    if (!cast || cast == _defaultCast.get()) {
+        return;
+    }
+    if (_pendingCast == cast) {
+        _pendingCast = nullptr;
+    }
+    if (_currentCast == cast) {
+        _currentCast = _defaultCast.get();
+        _hovering = false;
+        DiscardMouseEvents();
+        RepaintAll(false);
+    }
+}
+
 unsigned AnimationManager::GetElapsedTimePaused() const {
     return _pauseMode ? _currentFrameTime - _pauseStart : 0;
 }
@@ -504,7 +522,9 @@ void AnimationManager::ProcessMouseEvents() {
             _hovering = _currentCast->MouseHoverEnded(_lastMouseX, _lastMouseY,
                                                       event->GetType() == kMouseMoveEvent);
         }
-        ScriptUserActivity(_lastMouseX, _lastMouseY, _lastMouseEventTime);
+        if (_script) {
+            _script->UserActivity(_lastMouseX, _lastMouseY, _lastMouseEventTime);
+        }
     }
     if (events.empty()) {
         StartHoverAfterRest(now);
@@ -554,7 +574,9 @@ bool AnimationManager::KeyDown(SDLKey key, SDLMod mod, unsigned short unicode) {
     if (_masterInput && _currentCast) {
         _currentCast->KeyDown(key, mod, ch, alphaNumeric);
     }
-    ScriptKeyDown(key, mod, ch, alphaNumeric);
+    if (_script) {
+        _script->KeyDown(key, mod, ch, alphaNumeric);
+    }
     return true;
 }
 
@@ -564,7 +586,9 @@ bool AnimationManager::KeyUp(SDLKey key, SDLMod mod, unsigned short unicode) {
     if (_masterInput && _currentCast) {
         _currentCast->KeyUp(key, mod, ch, alphaNumeric);
     }
-    ScriptKeyUp(key, mod, ch, alphaNumeric);
+    if (_script) {
+        _script->KeyUp(key, mod, ch, alphaNumeric);
+    }
     return true;
 }
 
@@ -791,12 +815,12 @@ void AnimationManager::SetScreenModeNow() {
         flags = SDL_FULLSCREEN;
         DebugVar(1, "Not Using Double Buffering");
     }
-    ScriptPositionCursor();
+    PositionScriptCursor();
     ApplyVideoMode(flags);
-    ScriptPositionCursor();
+    PositionScriptCursor();
     RepaintAll(false);
     _modeSwitchPending = false;
-    ScriptPositionCursor();
+    PositionScriptCursor();
     FrameworkShowCursor();
 }
 
@@ -855,7 +879,9 @@ void AnimationManager::PauseMode(bool on, bool pauseButton) {
             _currentCast->OnResume();
         }
         const unsigned pauseLength = _currentFrameTime - _pauseStart;
-        ScriptAdjustPauseTime(pauseLength);
+        if (_script) {
+            _script->AdjustPauseTime(pauseLength);
+        }
         TrackerLevelPaused(true);
         if (_currentCast) {
             _currentCast->AdjustPauseTimes(pauseLength);
@@ -939,22 +965,14 @@ int AnimationManager::FrameworkTestSlow() {
 }
 
 // ---- The script and its tracker ----
-// These arrive with the game shell.
 
-void AnimationManager::RunScript(unsigned /*time*/) {}
+void AnimationManager::PositionScriptCursor() {
+    if (_script) {
+        _script->PositionCursor();
+    }
+}
 
-void AnimationManager::ScriptKeyDown(SDLKey /*key*/, SDLMod /*mod*/, unsigned short /*unicode*/,
-                                     bool /*alphaNumeric*/) {}
-
-void AnimationManager::ScriptKeyUp(SDLKey /*key*/, SDLMod /*mod*/, unsigned short /*unicode*/,
-                                   bool /*alphaNumeric*/) {}
-
-void AnimationManager::ScriptUserActivity(int /*x*/, int /*y*/, unsigned /*time*/) {}
-
-void AnimationManager::ScriptPositionCursor() {}
-
-void AnimationManager::ScriptAdjustPauseTime(unsigned /*ms*/) {}
-
+// The usage tracker arrives with the tracker itself.
 void AnimationManager::TrackerLevelPaused(bool /*resumed*/) {}
 
 void AnimationManager::CheckSoundEndCues() {

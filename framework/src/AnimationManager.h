@@ -49,6 +49,9 @@ public:
     // cast other than its default one.
     void SetCast(Cast* cast);
     Cast* GetCast() { return _currentCast; }
+    // A cast about to be destroyed: it is no longer pending, and when it is current the default
+    // cast takes its place at once.
+    void ForgetCast(Cast* cast);
     void SetScript(Script* script) { _script = script; }
     Script* GetScript() { return _script; }
     void SetMouseMoveListener(MouseMoveListener* listener) { _mouseMoveListener = listener; }
@@ -180,13 +183,8 @@ private:
     void FrameworkShowCursor();
     int FrameworkTestSlow();
 
-    // Calls on the game-shell script and its usage tracker; done only once a script is set.
-    void RunScript(unsigned time);
-    void ScriptKeyDown(SDLKey key, SDLMod mod, unsigned short unicode, bool alphaNumeric);
-    void ScriptKeyUp(SDLKey key, SDLMod mod, unsigned short unicode, bool alphaNumeric);
-    void ScriptUserActivity(int x, int y, unsigned time);
-    void ScriptPositionCursor();
-    void ScriptAdjustPauseTime(unsigned ms);
+    void PositionScriptCursor();
+    // The script's usage tracker; done only once a script is set.
     void TrackerLevelPaused(bool resumed);
     // End-of-sound cues of the mixer channels.
     void CheckSoundEndCues();

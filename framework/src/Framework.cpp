@@ -20,6 +20,7 @@
 #include <numeric>
 
 #include "AnimationManager.h"
+#include "AppScript.h"
 #include "Audio.h"
 #include "Canvas.h"
 #include "Cast.h"
@@ -34,6 +35,7 @@
 #include "ImageResource.h"
 #include "Music.h"
 #include "Rectangle.h"
+#include "Script.h"
 #include "Sound.h"
 #include "TRandomMersenne.h"
 #include "WebUpdater.h"
@@ -54,6 +56,8 @@ constexpr int kAudioFrequency = 22050;
 constexpr Uint16 kAudioFormat = AUDIO_S16MSB;
 constexpr int kAudioChannels = 2;
 constexpr int kMixerChannels = 10;
+// The game's own script states start here; below are the shell's screens.
+constexpr int kFirstGameState = 100;
 
 // How long the destructor waits for the web updater, in polls of 20 ms (5 seconds).
 constexpr Uint32 kUpdaterPollMs = 20;
@@ -583,7 +587,7 @@ void Framework::IconifyWindow() {
 }
 
 bool Framework::LoadMenuResources(bool onThread) {
-    return ScriptLoadMenuResources(onThread);
+    return _script ? _script->LoadMenuResources(onThread) : false;
 }
 
 bool Framework::LoadGameResources(bool /*onThread*/) {
@@ -647,7 +651,9 @@ void Framework::DoIt() {
 
 void Framework::OnExit() {
     EventHandler::OnExit();
-    ScriptWaitOnThreads();
+    if (auto* shell = dynamic_cast<AppScript*>(_script)) {
+        shell->WaitOnThreads();
+    }
 }
 
 void Framework::OnKeyDown(SDLKey key, SDLMod mod, Uint16 unicode) {
@@ -739,7 +745,7 @@ void Framework::OnMouseBlur() {
 
 void Framework::OnInputFocus() {
     _inputFocus = true;
-    if (ScriptShowsShellScreen()) {
+    if (ShowsShellScreen()) {
         RestartGameClock();
         RepaintAll();
     }
@@ -748,7 +754,7 @@ void Framework::OnInputFocus() {
 
 void Framework::OnInputBlur() {
     _inputFocus = false;
-    if (ScriptShowsShellScreen()) {
+    if (ShowsShellScreen()) {
         StopGameClock();
         RepaintAll();
     }
@@ -774,6 +780,12 @@ void Framework::ResetScreenMode() {
 
 void Framework::OnExpose() {
     RepaintAll();
+}
+
+// The shell's own screens use states below 100; the game's states are 100 and up. Without a
+// script the shell is showing.
+bool Framework::ShowsShellScreen() {
+    return !_script || _script->GetState() < kFirstGameState;
 }
 
 void Framework::RestartGameClock() {
@@ -901,20 +913,6 @@ unsigned Framework::RandInt32(int a, int b) {
     TRandomMersenne generator(static_cast<std::uint32_t>(std::time(nullptr)));
     return static_cast<unsigned>(generator.IRandom(std::min(a, b), std::max(a, b)));
 }
-
-// ---- The script ----
-// It arrives with the game shell. Until then the shell's own screens are taken to be showing
-// and no script loads menu resources.
-
-bool Framework::ScriptShowsShellScreen() {
-    return true;
-}
-
-bool Framework::ScriptLoadMenuResources(bool /*onThread*/) {
-    return false;
-}
-
-void Framework::ScriptWaitOnThreads() {}
 
 // ---- Platform services ----
 

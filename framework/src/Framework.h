@@ -196,10 +196,8 @@ private:
     void RepaintAll();
     void ReleaseCursor();
 
-    // The game-shell script arrives with the shell; until then these stand in for its calls.
-    bool ScriptShowsShellScreen();
-    bool ScriptLoadMenuResources(bool onThread);
-    void ScriptWaitOnThreads();
+    // Losing focus stops the game clock only on the shell's screens.
+    bool ShowsShellScreen();
 
     std::unique_ptr<CastMemberCursor> _cursor;
     std::unique_ptr<AnimationManager> _animationManager;

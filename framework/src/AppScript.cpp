@@ -1,0 +1,982 @@
+#include "AppScript.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <thread>
+
+#include "AnimationManager.h"
+#include "Application.h"
+#include "CastMember.h"
+#include "CastMemberButton.h"
+#include "CastMemberDialog.h"
+#include "CastMemberImage.h"
+#include "CastMemberText.h"
+#include "CastMemberTextImage.h"
+#include "Color.h"
+#include "ConfigFile.h"
+#include "ConfigFileGame.h"
+#include "ConfigFileMenu.h"
+#include "ConfigFilePlayers.h"
+#include "ConfigFileSplash.h"
+#include "Framework.h"
+#include "LoadingThread.h"
+#include "Music.h"
+#include "Sound.h"
+#include "WebUpdater.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kSource = "framework/src/AppScript";
+constexpr const char* kLoadingFile = "cfg/loading.cfg";
+constexpr const char* kSelectSound = "AU_DIALOG_SELECT";
+
+// The speed the automatic detail check assumes for every machine.
+constexpr int kAssumedCpuMHz = 900;
+constexpr int kFullScreenSplashDelay = 2000;
+constexpr int kMusicFadeInMs = 500;
+constexpr int kMenuPollMs = 50;
+constexpr int kUpdaterPollMs = 100;
+constexpr int kThreadPollMs = 20;
+// The loading file's closing state.
+constexpr int kLoadingTextEndState = 100;
+
+constexpr int kCueFadedIn = 7;
+constexpr int kCueFadedOut = 8;
+// Opacity of the black drop shadow under the menu's sprites.
+constexpr int kMenuShadowAlpha = 64;
+
+// Fade time in ms; a negative setting counts as none.
+unsigned FadeMs(int ms) {
+    return ms > 0 ? static_cast<unsigned>(ms) : 0;
+}
+
+// A missing file setting reads as empty or, for a required key, as "0".
+bool NamesAFile(const std::string& setting) {
+    return !setting.empty() && setting != "0";
+}
+
+bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+}  // namespace
+
+bool AppScript::_multilineSplit = false;
+std::string AppScript::_multilineEnd;
+
+namespace {
+AnimationManager* ManagerOf(Framework* framework) {
+    return framework ? framework->GetAnimationManager() : nullptr;
+}
+}  // namespace
+
+AppScript::AppScript(Framework* framework, GameTime* gameTime)
+    : Script(gameTime),
+      _framework(framework),
+      _menuCast(ManagerOf(framework),
+                ManagerOf(framework) ? ManagerOf(framework)->GetFadeCanvas() : nullptr),
+      _gameCast(ManagerOf(framework) ? ManagerOf(framework)->GetCast() : nullptr),
+      _currentCast(&_menuCast) {
+    SetName("AppScript");
+    _menuCast.SetName("MenuCast");
+    if (AnimationManager* manager = GetAnimationManager()) {
+        manager->SetCast(&_menuCast);
+    }
+}
+
+AppScript::~AppScript() {
+    // The threads call back into this object; they must end before anything goes.
+    WaitOnThreads();
+    DeleteShellMembers();
+    if (_framework && _framework->GetScript() == this) {
+        _framework->SetScript(nullptr);
+    }
+    if (AnimationManager* manager = GetAnimationManager()) {
+        if (manager->GetScript() == this) {
+            manager->SetScript(nullptr);
+        }
+        manager->ForgetCast(&_menuCast);
+    }
+    if (_splashMusic || _menuMusic) {
+        Music::Stop();
+    }
+}
+
+// Dialogs, indicators and menu sprites go through the cast that holds them.
+void AppScript::DeleteShellMembers() {
+    CastMemberDialog** dialogs[] = {&_playAsDialog,     &_rulesDialog,      &_optionsDialog,
+                                    &_updaterDialog,    &_connectDialog,    &_connectProblemDialog,
+                                    &_enterNameDialog,  &_deleteNameDialog, &_highDetailDialog,
+                                    &_tellAFriendDialog};
+    for (CastMemberDialog** dialog : dialogs) {
+        DeleteDialog(*dialog);
+    }
+    DeleteMember(_menuLoadingText);
+    DeleteMember(_gameLoadingText);
+    _menuLoadingText = _gameLoadingText = nullptr;
+    for (CastMemberImage* animation : _menuAnimations) {
+        DeleteMember(animation);
+    }
+    _menuAnimations.clear();
+    for (CastMember* button : _menuExtraButtons) {
+        DeleteMember(button);
+    }
+    _menuExtraButtons.clear();
+    for (CastMember*& sprite : _menuSprites) {
+        DeleteMember(sprite);
+        sprite = nullptr;
+    }
+}
+
+void AppScript::DeleteMember(CastMember* member) {
+    if (!member) {
+        return;
+    }
+    Cast* casts[] = {member->GetCast(), &_menuCast, _gameCast};
+    for (Cast* cast : casts) {
+        if (cast && (cast->Contains(member) || cast->RemovedMembersContains(member))) {
+            cast->SafeDelete(member);
+            return;
+        }
+    }
+    delete member;
+}
+
+// A dialog still in a cast's dialog slot leaves it first, so that no slot keeps it.
+void AppScript::DeleteDialog(CastMemberDialog*& dialog) {
+    if (!dialog) {
+        return;
+    }
+    for (Cast* cast : {&_menuCast, _gameCast}) {
+        if (cast && cast->IsDialogAttached(dialog)) {
+            cast->DetachDialog(dialog);
+        }
+    }
+    DeleteMember(dialog);
+    dialog = nullptr;
+}
+
+AnimationManager* AppScript::GetAnimationManager() {
+    return ManagerOf(_framework);
+}
+
+bool AppScript::NoMenu() {
+    return _splashConfig && _splashConfig->_noMenu;
+}
+
+unsigned AppScript::SplashFadeTime() {
+    return _splashConfig ? FadeMs(_splashConfig->_fadeTime) : 0;
+}
+
+unsigned AppScript::MenuFadeTime() {
+    if (_menuConfig && _menuResourcesLoaded) {
+        return FadeMs(_menuConfig->_fadeTime);
+    }
+    return SplashFadeTime();
+}
+
+// ---- The state machine ----
+
+void AppScript::DoScript(unsigned now) {
+    Script::DoScript(now);
+    if (_menuLoadingThread && !_menuLoadingThread->IsRunning()) {
+        const int result = _menuLoadingThread->GetReturnValue();
+        if (result > 0) {
+            DebugVar(1, "MENU Screen loaded resources: %d", result);
+        } else if (result < 0) {
+            DebugVar(1, "MENU Screen failed to load some resources: %d", result);
+        }
+        _menuLoadingThread.reset();
+    }
+    if (_gameLoadingThread && !_gameLoadingThread->IsRunning()) {
+        const int result = _gameLoadingThread->GetReturnValue();
+        if (result > 0) {
+            DebugVar(1, "GAME loaded resources: %d", result);
+        } else if (result < 0) {
+            DebugVar(1, "GAME failed to load some resources: %d", result);
+        }
+        _gameLoadingThread.reset();
+    }
+}
+
+void AppScript::DoState(int state) {
+    AnimationManager* manager = GetAnimationManager();
+    switch (state) {
+        case 0:
+            SetUpFromGameSettings();
+            // The mode switch waits for the end of the frame: the setting tells what comes.
+            ChangeState(1, StartsFullScreen() ? kFullScreenSplashDelay : 1);
+            break;
+        case 1:
+            StartSplash();
+            break;
+        case 2:
+            StartMenuLoading();
+            break;
+        case 6:
+            if (MultiplayerGame()) {
+                ChangeState(7);
+            } else {
+                FadeOutSplash();
+            }
+            break;
+        case 7:
+            PollWebUpdater();
+            break;
+        case 8:
+            ShowMenu();
+            break;
+        case 9:
+            StartGameLoading();
+            if (manager) {
+                manager->SetMasterInput(true);
+            }
+            ChangeState(10, kUpdaterPollMs);
+            break;
+        case 10:
+            TakeUpdaterResponse();
+            if (!NoMenu() && !_updaterResponse.empty()) {
+                ActOnUpdaterResponse(_updaterResponse);
+            }
+            // Acted on once: the way back from a game passes here again.
+            _updaterResponse.clear();
+            ChangeState(11);
+            break;
+        case 11:
+            ShowNews();
+            break;
+        case 12:
+            ChangeState(_replayRequested ? 14 : 13);
+            break;
+        case 13:
+            if (manager) {
+                manager->SetMasterInput(false);
+                manager->FadeOut(MenuFadeTime(), this);
+            }
+            if (Music::IsPlaying()) {
+                Music::FadeOut(static_cast<int>(MenuFadeTime()));
+            }
+            break;
+        case 14:
+            _replayRequested = false;
+            ShowCurrentCast(_gameCast);
+            ChangeState(15);
+            break;
+        case 15:
+            EnterGame();
+            ChangeState(kFirstGameState);
+            break;
+        case 16:
+            _replayRequested = true;
+            ChangeState(17);
+            break;
+        case 17:
+            LeaveGame();
+            break;
+        case 18:
+            ShowCurrentCast(&_menuCast);
+            ChangeState(19);
+            break;
+        case 19:
+            DestroyGame();
+            if (_replayRequested) {
+                ChangeState(kStateStartGame);
+            } else {
+                _returningFromGame = true;
+                ChangeState(kStateMenu);
+            }
+            break;
+        case 20:
+            ChangeState(21);
+            break;
+        case 21:
+            if (manager) {
+                manager->FadeOut(MenuFadeTime(), this);
+            } else {
+                ChangeState(22);
+            }
+            break;
+        case 22:
+            Application::Quit(0);
+            break;
+        default:
+            // 3-5 and 100 and up belong to the game.
+            break;
+    }
+}
+
+bool AppScript::StartsFullScreen() {
+    ConfigFileGame* game = _framework ? _framework->GetGameConfig() : nullptr;
+    return game && game->_fullScreen;
+}
+
+// State 0: the splash file and everything the game settings decide before the first screen.
+void AppScript::SetUpFromGameSettings() {
+    if (_framework) {
+        _framework->SetScript(this);
+    }
+    _splashConfig = std::make_unique<ConfigFileSplash>();
+    if (NamesAFile(_splashConfig->_music)) {
+        _splashMusic.reset(Music::LoadMusic(_splashConfig->_music));
+    }
+    ConfigFileGame* game = _framework ? _framework->GetGameConfig() : nullptr;
+    AnimationManager* manager = GetAnimationManager();
+    if (!game || !manager) {
+        return;
+    }
+    if (game->_checkCPU) {
+        DebugVar(0, "System MHz = %d", kAssumedCpuMHz);
+        const bool highDetail = _framework->GetCPUThreshold() < kAssumedCpuMHz;
+        _framework->SetHighDetail(highDetail);
+        game->SetHighDetail(highDetail, true);
+        if (game->_cpuSBThreshold > kAssumedCpuMHz) {
+            game->SetAllowDoubleBuffered(false, true);
+        }
+    }
+    _framework->ShowFPS(game->_fps);
+    _framework->CreateCursors(_splashConfig.get(), &_menuCast);
+    Application::AllowDialogDropShadows(true);
+    _framework->SetHighDetail(game->_highDetail);
+    manager->SetMinimumVideoMemory(game->_videoMemThreshold);
+    manager->SetScreenMode(game->_fullScreen);
+    _framework->SetVolumeMusic(game->_musicVol);
+    _framework->SetVolumeSounds(game->_soundsVol);
+    _framework->SetDefaultFontName(_splashConfig->_defaultFont);
+    manager->SetMasterAlpha(0);
+    manager->SetFadePriority(-2);
+}
+
+// State 1: the game moves on to 2 when its splash has shown long enough.
+void AppScript::StartSplash() {
+    CreateSplashObjects();
+    if (AnimationManager* manager = GetAnimationManager()) {
+        manager->FadeIn(SplashFadeTime(), this);
+    }
+    if (_framework) {
+        _framework->ShowCursor();
+    }
+    if (_splashMusic) {
+        Music::FadeIn(_splashMusic.get(), kMusicFadeInMs, -1, 0);
+    }
+}
+
+// State 2: the game goes on through its own 3-5 and finally to 6.
+void AppScript::StartMenuLoading() {
+    if (!_framework || !_framework->AllowLoadingThread() || _menuLoadStarted) {
+        return;
+    }
+    // Loaded here, on this thread: the menu files read it as their parent, and the first use
+    // creates it.
+    _framework->GetThemeConfig();
+    _menuLoadStarted = true;
+    _menuLoadingThread =
+        std::make_unique<LoadingThread>(_framework, LoadingThread::kMenuResources, true, "", "");
+}
+
+void AppScript::FadeOutSplash() {
+    const unsigned ms = SplashFadeTime();
+    if (Music::IsPlaying()) {
+        Music::FadeOut(static_cast<int>(ms));
+    }
+    if (AnimationManager* manager = GetAnimationManager()) {
+        manager->FadeOut(ms, this);
+    } else {
+        SplashFadedOut();
+    }
+}
+
+// Cue 8 in state 6 or 7.
+void AppScript::SplashFadedOut() {
+    if (NoMenu()) {
+        ChangeState(14);
+        return;
+    }
+    if (!_menuLoadStarted && _framework) {
+        _menuLoadStarted = true;
+        _framework->LoadMenuResources(false);
+    }
+    ChangeState(kStateMenu);
+}
+
+// State 7 (multiplayer): waits for the web updater, then ends the splash or reports the
+// connection problem.
+void AppScript::PollWebUpdater() {
+    WebUpdater* updater = _framework ? _framework->GetWebUpdater() : nullptr;
+    if (updater && updater->IsRunning()) {
+        if (!_connectDialogShown) {
+            _connectDialogShown = true;
+            ShowConnectDialog();
+        }
+        SameState(kUpdaterPollMs);
+        return;
+    }
+    if (updater) {
+        const std::string message = updater->_message;
+        TakeUpdaterResponse();
+        if (_updaterResult == 0) {
+            DebugVar(0, "NETWORK CONNECTION FAILURE = %s", message.c_str());
+            _currentCast->ForceDialogsDispose();
+            ShowConnectProblemDialog();
+            return;
+        }
+    }
+    _currentCast->ForceDialogsDispose();
+    FadeOutSplash();
+}
+
+// A finished worker's answer is kept and the worker released; a running one is left alone.
+void AppScript::TakeUpdaterResponse() {
+    WebUpdater* updater = _framework ? _framework->GetWebUpdater() : nullptr;
+    if (!updater || updater->IsRunning()) {
+        return;
+    }
+    _updaterResult = updater->_resultCode;
+    _updaterResponse = updater->GetUpdaterResponse();
+    _framework->DeleteWebUpdater();
+}
+
+// State 8: waits for the menu resources, then builds and fades in the menu (or, back from a
+// game, shows it again).
+void AppScript::ShowMenu() {
+    if (NoMenu()) {
+        // There is no menu to come back to: the way back from a game ends the run.
+        _returningFromGame = false;
+        ChangeState(kStateQuit);
+        return;
+    }
+    if (!_menuResourcesLoaded) {
+        ShowLoadingText();
+        SameState(kMenuPollMs);
+        return;
+    }
+    EndLoadingText();
+    if (!_returningFromGame) {
+        DeleteSplashObjects();
+    }
+    AnimationManager* manager = GetAnimationManager();
+    if (!_playersConfig) {
+        _playersConfig = std::make_unique<ConfigFilePlayers>();
+    }
+    if (!_returningFromGame) {
+        CreateMenuObjects();
+        if (_menuConfig && _menuConfig->_backgroundImg) {
+            _menuCast.SetBackground(_menuConfig->_backgroundImg.get());
+        }
+    }
+    if (_menuConfig && !_menuMusic && NamesAFile(_menuConfig->_music)) {
+        _menuMusic.reset(Music::LoadMusic(_menuConfig->_music));
+    }
+    if (_menuConfig && !_menuSound && NamesAFile(_menuConfig->_volumeSound)) {
+        _menuSound.reset(Sound::LoadSound(_menuConfig->_volumeSound, false));
+    }
+    if (_menuMusic) {
+        Music::FadeIn(_menuMusic.get(), kMusicFadeInMs, -1, 0);
+    }
+    if (manager) {
+        manager->FadeIn(MenuFadeTime(), this);
+    }
+    if (_framework) {
+        _framework->ShowCursor();
+    }
+    _returningFromGame = false;
+}
+
+// State 9: game resources load once a run, on a worker when allowed.
+void AppScript::StartGameLoading() {
+    if (!_framework || !_framework->AllowLoadingThread() || _gameLoadStarted) {
+        return;
+    }
+    _gameLoadStarted = true;
+    _gameLoadingThread =
+        std::make_unique<LoadingThread>(_framework, LoadingThread::kGameResources, true, "", "");
+}
+
+void AppScript::ShowCurrentCast(Cast* cast) {
+    if (!cast) {
+        return;
+    }
+    _currentCast = cast;
+    if (AnimationManager* manager = GetAnimationManager()) {
+        manager->SetCast(cast);
+    }
+}
+
+// State 15: the game's cast is current; the game takes over from state 100.
+void AppScript::EnterGame() {
+    if (AnimationManager* manager = GetAnimationManager()) {
+        manager->SetMasterAlpha(0);
+        manager->SetFadePriority(-2);
+        manager->SetMasterInput(true);
+    }
+    InitGame();
+    if (NoMenu()) {
+        DeleteSplashObjects();
+    }
+    if (!_gameLoadStarted && _framework) {
+        _gameLoadStarted = true;
+        _framework->LoadGameResources(false);
+    }
+    _gameStarted = true;
+}
+
+// State 17: the game's screen fades out on the way back to the menu (or into a new game).
+void AppScript::LeaveGame() {
+    if (!_replayRequested) {
+        _gameVariant = -1;
+    }
+    AnimationManager* manager = GetAnimationManager();
+    if (!manager) {
+        ChangeState(18);
+        return;
+    }
+    manager->SetMasterInput(false);
+    manager->SetFadePriority(-2);
+    manager->SetMasterAlpha(255);
+    manager->FadeOut(MenuFadeTime(), this);
+}
+
+// ---- Resources and threads ----
+
+bool AppScript::LoadMenuResources(bool onThread) {
+    if (_menuResourcesLoaded) {
+        return true;
+    }
+    if (!NoMenu()) {
+        ConfigFile* theme = _framework ? _framework->GetThemeConfig() : nullptr;
+        _menuConfig = std::make_unique<ConfigFileMenu>(ConfigFileMenu::kFileName, theme, onThread);
+        _multilineSplit = _menuConfig->_multilineSplit != 0;
+        _multilineEnd = _menuConfig->_multilineEnd;
+        auto load = [&](const char* fileName) {
+            return std::make_unique<ConfigFile>(fileName, theme, onThread);
+        };
+        _enterNameConfig = load("cfg/dentername.cfg");
+        _deleteNameConfig = load("cfg/ddelname.cfg");
+        _rulesConfig = load("cfg/drules.cfg");
+        _optionsConfig = load("cfg/doptions.cfg");
+        _playAsConfig = load("cfg/dplayas.cfg");
+        _playAsPrefix = std::string(_playAsConfig->Value("text", "welcome", ""));
+        _highDetailConfig = load("cfg/dhighdetail.cfg");
+        _tellAFriendConfig = load("cfg/dtellfriend.cfg");
+        if (MultiplayerGame()) {
+            _loginConfig = load("cfg/dlogin.cfg");
+        }
+    }
+    _menuResourcesLoaded = true;
+    return true;
+}
+
+void AppScript::WaitOnThreads() {
+    for (std::unique_ptr<LoadingThread>* thread : {&_menuLoadingThread, &_gameLoadingThread}) {
+        while (*thread && (*thread)->IsRunning()) {
+            SDL_Delay(kThreadPollMs);
+        }
+        thread->reset();
+    }
+}
+
+bool AppScript::GetMultilineSplit() {
+    return _multilineSplit;
+}
+
+std::string AppScript::GetMultilineEnd() {
+    return _multilineEnd;
+}
+
+// ---- Cues, buttons and dialogs ----
+
+void AppScript::Cue(CastMember* /*member*/, int code, int /*value*/) {
+    const int state = GetState();
+    if (code == kCueFadedIn && state == kStateMenu) {
+        ChangeState(9);
+    } else if (code == kCueFadedOut) {
+        if (state == 6 || state == 7) {
+            SplashFadedOut();
+        } else if (state == 13) {
+            ChangeState(14);
+        } else if (state == 17) {
+            ChangeState(18);
+        } else if (state == 21) {
+            ChangeState(22);
+        }
+    }
+}
+
+void AppScript::Cue(CastMember* /*member*/, int /*code*/, std::string /*text*/) {}
+
+void AppScript::PlaySelectSound() {
+    Sound::Play(kSelectSound, 0, nullptr);
+}
+
+void AppScript::ButtonClicked(int id, int /*button*/) {
+    PlaySelectSound();
+    if (id >= 1 && id <= ConfigFileMenu::kMaxStartButtons) {
+        _gameVariant = id;
+        if (PlayerIsSelected(id)) {
+            SetPlayAsNames();
+            ChangeState(kStateStartGame);
+        } else {
+            ShowPlayAsDialog(_gameVariant);
+        }
+        return;
+    }
+    switch (id) {
+        case kQuitButton:
+            ChangeState(kStateQuit);
+            break;
+        case kOptionsButton:
+            ShowOptions();
+            break;
+        case kRulesButton:
+            ShowRules();
+            break;
+        case kHostLinkButton:
+        case kDistLinkButton:
+            ShowURL(LinkURL(id));
+            break;
+        case kPlayerButton:
+            ShowPlayAsDialog(_gameVariant);
+            break;
+        case kUpdateButton:
+            ShowUpdaterDialog(_menuConfig ? _menuConfig->_promoURL : "");
+            break;
+        default:
+            // Games handle their own ids.
+            break;
+    }
+}
+
+std::string AppScript::LinkURL(int buttonId) {
+    if (!_menuConfig) {
+        return "";
+    }
+    const auto& link =
+        buttonId == kHostLinkButton ? _menuConfig->_hostLink : _menuConfig->_distLink;
+    return link ? link->_url : "";
+}
+
+void AppScript::DialogButtonClicked(int dialogId, int itemId, int /*button*/) {
+    PlaySelectSound();
+    const bool opensLink = itemId == 1 || itemId == 5;
+    switch (dialogId) {
+        case kUpdateOfferedDialog:
+            if (opensLink) {
+                ShowURL(_updateURL);
+            } else if (_updateRequired) {
+                ChangeState(kStateQuit);
+            } else if (CastMember* button = _menuSprites[kUpdateSlot]) {
+                button->Show();
+            }
+            break;
+        case kPromotionDialog:
+            if (opensLink) {
+                ShowURL(_updateURL);
+            }
+            break;
+        case kConnectingDialog:
+            ChangeState(kStateQuit);
+            break;
+        case kConnectionProblemDialog:
+            if (itemId == 1 && _framework) {
+                _framework->CreateNewWebUpdater(0, "", "");
+                _connectDialogShown = false;
+                ChangeState(7, kUpdaterPollMs);
+            } else {
+                ChangeState(kStateQuit);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void AppScript::DialogTimesUp(int /*dialogId*/) {}
+
+void AppScript::DialogItemSet(int /*dialogId*/, int /*itemId*/, int /*value*/, bool /*state*/) {}
+
+void AppScript::DialogDetached(int /*dialogId*/) {}
+
+// ---- Hooks and steps ----
+
+void AppScript::InitGame() {}
+
+void AppScript::DestroyGame() {}
+
+void AppScript::SetFullScreen(bool on) {
+    if (AnimationManager* manager = GetAnimationManager()) {
+        manager->SetScreenMode(on);
+    }
+}
+
+void AppScript::CreateSplashObjects() {}
+
+void AppScript::DeleteSplashObjects() {}
+
+// The menu's buttons from the menu file; the welcome line, decorations, extra controls and
+// news come with the rest of the menu screen.
+void AppScript::CreateMenuObjects() {
+    if (_menuObjectsCreated || _menuSprites[kQuitSlot] || !_menuConfig) {
+        return;
+    }
+    ConfigFileMenu& menu = *_menuConfig;
+    const int starts =
+        std::min(static_cast<int>(menu._startButtons.size()), ConfigFileMenu::kMaxStartButtons);
+    for (int i = 0; i < starts; ++i) {
+        _menuSprites[i] =
+            MakeMenuButton(menu._startButtons[i], i + 1, "startButton " + std::to_string(i));
+    }
+    _menuSprites[kRulesSlot] = MakeMenuButton(menu._rulesButton, kRulesButton, "RulesButton");
+    _menuSprites[kOptionsSlot] =
+        MakeMenuButton(menu._optionsButton, kOptionsButton, "OptionsButton");
+    _menuSprites[kQuitSlot] = MakeMenuButton(menu._quitButton, kQuitButton, "QuitButton");
+    if (menu._hostLink) {
+        _menuSprites[kHostLinkSlot] =
+            MakeLinkButton(*menu._hostLink, kHostLinkButton, "host button");
+    }
+    if (menu._distLink) {
+        _menuSprites[kDistLinkSlot] =
+            MakeLinkButton(*menu._distLink, kDistLinkButton, "dist button");
+    }
+    _menuSprites[kUpdateSlot] = MakeMenuButton(menu._update, kUpdateButton, "UpdateButton");
+    if (_menuSprites[kUpdateSlot]) {
+        _menuSprites[kUpdateSlot]->Hide();
+    }
+    _menuSprites[kPlayerButtonSlot] =
+        MakeMenuButton(menu._playerButton, kPlayerButton, "PlayerButton");
+    ForgetVanishedCurrentPlayer();
+    _menuObjectsCreated = true;
+}
+
+CastMember* AppScript::MakeMenuButton(const ConfigFileMenu::Button& definition, int id,
+                                      const std::string& name) {
+    return MakeButton(definition._img.get(), definition._pos, definition._shadow, definition._pri,
+                      definition._alpha, definition._perPixelAccuracy, id, name);
+}
+
+CastMember* AppScript::MakeLinkButton(const ConfigFileMenu::LinkButton& definition, int id,
+                                      const std::string& name) {
+    return MakeButton(definition._img.get(), definition._pos, definition._shadow, definition._pri,
+                      definition._alpha, definition._perPixelAccuracy, id, name);
+}
+
+// A menu file without the button's picture has no such button.
+CastMember* AppScript::MakeButton(Image* image, FrPoint pos, FrPoint shadow, int priority,
+                                  int alpha, int perPixelAccuracy, int id,
+                                  const std::string& name) {
+    if (!image) {
+        return nullptr;
+    }
+    auto* button = new CastMemberButton(&_menuCast, image, id, pos.x, pos.y, priority);
+    button->SetDropShadow(shadow.x, shadow.y, Color(0, 0, 0), kMenuShadowAlpha);
+    button->SetButtonListener(this);
+    button->SetAlpha(alpha);
+    button->UseTransparency(true);
+    button->UsePerPixelAccuracy(perPixelAccuracy != 0);
+    button->SetName(name);
+    return button;
+}
+
+// A current player no longer in the list (deleted by hand, say) is forgotten.
+void AppScript::ForgetVanishedCurrentPlayer() {
+    if (!_playersConfig || _playersConfig->_currentPlayer.empty()) {
+        return;
+    }
+    const std::vector<std::string>& players = _playersConfig->GetSortedPlayers();
+    if (std::find(players.begin(), players.end(), _playersConfig->_currentPlayer) !=
+        players.end()) {
+        return;
+    }
+    _playersConfig->_currentPlayer.clear();
+    _playersConfig->_currentPlayerId = 0;
+    _playersConfig->DeleteKey(ConfigFilePlayers::kInfoSection, "curplayer");
+    _playersConfig->DeleteKey(ConfigFilePlayers::kInfoSection, "curplayerid");
+    _playersConfig->Flush();
+}
+
+void AppScript::ShowURL(const std::string& url) {
+    AnimationManager* manager = GetAnimationManager();
+    if (!manager || manager->IsFullScreen()) {
+        return;
+    }
+    if (url.empty()) {
+        DebugSet(kSource, __LINE__);
+        DebugVar(-1, "Assertion failed: %s", "url.size()");
+        return;
+    }
+    // Really minimised, so that restoring the window later restarts the clock OnMinimize stops.
+    _framework->OnMinimize();
+    _framework->IconifyWindow();
+    OpenWebAddress(url);
+}
+
+// With a welcome line the name is the line's text after the prefix; without one, the players
+// file's current player, so that a game without a welcome line still gets its player.
+void AppScript::SetPlayAsNames() {
+    if (!_framework) {
+        return;
+    }
+    std::string name;
+    if (auto* welcome = dynamic_cast<CastMemberText*>(_menuSprites[kWelcomeSlot])) {
+        const std::string text = welcome->GetText();
+        name = text.size() > _playAsPrefix.size() ? text.substr(_playAsPrefix.size()) : "";
+    } else if (_playersConfig) {
+        name = _playersConfig->_currentPlayer;
+    }
+    _framework->SetPlayerName(name);
+    if (_playersConfig && !_playersConfig->_currentPlayer.empty()) {
+        // Profiles live beside the players file, in the application-support folder.
+        _framework->SetPlayerFileName(GetApplicationSupportFolder() +
+                                      _playersConfig->_currentPlayer + ".plr");
+    }
+}
+
+void AppScript::ShowHighScoresDialog() {}
+
+void AppScript::ShowOptions() {
+    DebugVar(0, "The options dialog is not available yet");
+}
+
+void AppScript::ShowPlayAsDialog(int variant) {
+    DebugVar(0, "The play-as dialog is not available yet (game variant %d)", variant);
+}
+
+void AppScript::ShowReplayAnyBoard(bool /*show*/) {}
+
+void AppScript::ShowRules() {
+    DebugVar(0, "The rules dialog is not available yet");
+}
+
+bool AppScript::PlayAsDialogClosed(bool /*ok*/, const std::string& /*name*/) {
+    return true;
+}
+
+void AppScript::DeletedPlayer(const std::string& /*name*/) {}
+
+Cast* AppScript::GetCast() {
+    AnimationManager* manager = GetAnimationManager();
+    return manager ? manager->GetCast() : nullptr;
+}
+
+int AppScript::GetGameVariant() {
+    return _gameVariant;
+}
+
+void AppScript::UnsetGameVariant() {
+    _gameVariant = -1;
+}
+
+bool AppScript::PlayerIsSelected(int /*variant*/) {
+    auto* welcome = dynamic_cast<CastMemberText*>(_menuSprites[kWelcomeSlot]);
+    if (!welcome) {
+        return true;
+    }
+    const std::string text = welcome->GetText();
+    return !text.empty() && text != _playAsPrefix;
+}
+
+bool AppScript::MultiplayerGame() {
+    return false;
+}
+
+void AppScript::ShowUpdaterDialog(const std::string& message) {
+    DebugVar(0, "The update dialog is not available yet: %s", message.c_str());
+}
+
+void AppScript::ShowConnectDialog() {
+    DebugVar(0, "Connecting...");
+}
+
+void AppScript::ShowConnectProblemDialog() {
+    // Nothing could press this dialog's buttons: the splash ends as without an updater.
+    DebugVar(0, "The connection problem dialog is not available yet; going on without it");
+    FadeOutSplash();
+}
+
+void AppScript::ActOnUpdaterResponse(const std::string& response) {
+    DebugVar(1, "Web updater answer not shown: %s", response.c_str());
+}
+
+void AppScript::ShowNews() {}
+
+// ---- The loading indicator ----
+
+CastMemberTextImage* AppScript::GetLoadingText(Cast* cast) {
+    return cast == &_menuCast ? _menuLoadingText : _gameLoadingText;
+}
+
+void AppScript::ShowLoadingText() {
+    if (_loadingTextDisabled || _loadingTextShown || !_currentCast) {
+        return;
+    }
+    if (!_loadingConfig) {
+        _loadingConfig = std::make_unique<ConfigFile>(kLoadingFile, false, false, false, true);
+        if (_loadingConfig->NumErrors() > 0) {
+            _loadingConfig.reset();
+            _loadingTextDisabled = true;
+            return;
+        }
+    }
+    CastMemberTextImage*& text = _currentCast == &_menuCast ? _menuLoadingText : _gameLoadingText;
+    if (!text) {
+        text = new CastMemberTextImage("", _loadingConfig.get(), nullptr, nullptr);
+        // The shell owns its indicators: a script that removes itself when done must not
+        // delete one.
+        text->DeleteOnRemovedFromCast(false);
+    }
+    if (!_currentCast->Contains(text)) {
+        text->SetCast(_currentCast);
+    }
+    text->StartAnimation(0, false);
+    _loadingTextShown = true;
+}
+
+void AppScript::EndLoadingText() {
+    CastMemberTextImage* text = GetLoadingText(_currentCast);
+    if (text && _currentCast && _currentCast->Contains(text)) {
+        text->ChangeState(kLoadingTextEndState);
+    }
+    _loadingTextShown = false;
+}
+
+// ---- Opening web addresses ----
+
+bool OpenWebAddress(const std::string& url) {
+    Debug log("OpenWebAddress");
+    const bool allowed = StartsWithIgnoringCase(url, "http:") ||
+                         StartsWithIgnoringCase(url, "https:") ||
+                         StartsWithIgnoringCase(url, "mailto:");
+    if (!allowed) {
+        log.DebugSet(kSource, __LINE__);
+        log.DebugVar(-1,
+                     "Refused to open the address %s: only http:, https: and mailto: are opened",
+                     url.c_str());
+        return false;
+    }
+    std::string program = "xdg-open";
+    std::string address = url;
+    char* argv[] = {program.data(), address.data(), nullptr};
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (error != 0) {
+        log.DebugSet(kSource, __LINE__);
+        log.DebugVar(-1, "Could not start xdg-open for %s: error %d", url.c_str(), error);
+        return false;
+    }
+    // The opener ends on its own; waiting for it elsewhere leaves no zombie and never blocks
+    // the frame loop.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}

@@ -1,0 +1,274 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ButtonListener.h"
+#include "Cast.h"
+#include "ConfigFileMenu.h"
+#include "CueListener.h"
+#include "DialogListener.h"
+#include "FrPoint.h"
+#include "Script.h"
+
+class AnimationManager;
+class CastMember;
+class CastMemberDialog;
+class CastMemberImage;
+class CastMemberTextImage;
+class ConfigFile;
+class ConfigFilePlayers;
+class ConfigFileSplash;
+class Framework;
+class GameTime;
+class Image;
+class LoadingThread;
+class Music;
+class Sound;
+
+// The shell every game runs: splash screen, loading of menu and game resources (on worker threads
+// when allowed), the main menu, the standard dialogs, the hand-over to the game's own states
+// (100 and up) and back, and quitting. A game derives from it, fills the hooks and runs its own
+// states; it leaves them with ChangeState(16) to play again, 17 to return to the menu or 20 to
+// quit.
+//
+// States: 0-7 splash (3-5 and the moves from 1 to 2 and from 2 to 6 belong to the game), 8-11
+// menu, 12-15 into the game, 16-19 back to the menu, 20-22 quitting.
+class AppScript : public Script, public ButtonListener, public CueListener, public DialogListener {
+public:
+    // Slots of the menu's sprites.
+    static constexpr int kMenuSpriteSlots = 25;
+    static constexpr int kRulesSlot = 13;
+    static constexpr int kOptionsSlot = 14;
+    static constexpr int kQuitSlot = 15;
+    static constexpr int kHostLinkSlot = 16;
+    static constexpr int kDistLinkSlot = 17;
+    static constexpr int kUpdateSlot = 18;
+    static constexpr int kPlayerButtonSlot = 22;
+    static constexpr int kWelcomeSlot = 23;
+
+    // Ids of the menu's buttons; start buttons are 1 ... 10.
+    static constexpr int kQuitButton = 11;
+    static constexpr int kOptionsButton = 12;
+    static constexpr int kRulesButton = 13;
+    static constexpr int kHostLinkButton = 14;
+    static constexpr int kPlayerButton = 15;
+    static constexpr int kUpdateButton = 16;
+    static constexpr int kDistLinkButton = 17;
+
+    // Ids of the shell's dialogs.
+    static constexpr int kPlayAsDialog = 1;
+    static constexpr int kEnterNameDialog = 2;
+    static constexpr int kDeleteNameDialog = 3;
+    static constexpr int kOptionsDialog = 4;
+    static constexpr int kRulesDialog = 5;
+    static constexpr int kHighDetailDialog = 6;
+    static constexpr int kTellAFriendDialog = 7;
+    static constexpr int kUpdateOfferedDialog = 60;
+    static constexpr int kPromotionDialog = 61;
+    static constexpr int kConnectingDialog = 62;
+    static constexpr int kConnectionProblemDialog = 63;
+
+    // States a game asks for, and where its own states begin.
+    static constexpr int kStateSplashFadeOut = 6;
+    static constexpr int kStateMenu = 8;
+    static constexpr int kStateStartGame = 12;
+    static constexpr int kStatePlayAgain = 16;
+    static constexpr int kStateReturnToMenu = 17;
+    static constexpr int kStateQuit = 20;
+    static constexpr int kFirstGameState = 100;
+
+    // Builds the menu cast "MenuCast" over the animation manager's fade canvas and makes it
+    // current; the manager's cast until then becomes the game's cast. The game hands the script
+    // to the manager (AnimationManager::SetScript); state 0 registers it with the framework.
+    AppScript(Framework* framework, GameTime* gameTime);
+    AppScript(const AppScript&) = delete;
+    AppScript& operator=(const AppScript&) = delete;
+    // Waits for the loading threads, then deletes everything the shell made. The game deletes
+    // its script before its framework.
+    ~AppScript() override;
+
+    void DoState(int state) override;
+    // Runs the state machine, then deletes the loading threads that have finished.
+    void DoScript(unsigned now) override;
+    // Reads the menu file and the standard dialogs' files (on the menu loading thread when one
+    // runs). Never twice: a second call answers true at once.
+    bool LoadMenuResources(bool onThread) override;
+
+    // Blocks until both loading threads have ended, then deletes them.
+    virtual void WaitOnThreads();
+    // Hooks a game fills: entering and leaving the game.
+    virtual void InitGame();
+    virtual void DestroyGame();
+    virtual void SetFullScreen(bool on);
+    // The menu's buttons.
+    void ButtonClicked(int id, int button) override;
+    // Screen fades report here: 7 ends state 8, 8 ends states 6, 7, 13, 17 and 21.
+    void Cue(CastMember* member, int code, int value) override;
+    void Cue(CastMember* member, int code, std::string text) override;
+    void DialogTimesUp(int dialogId) override;
+    // The shell's message dialogs: update, promotion, connecting, connection problem.
+    void DialogButtonClicked(int dialogId, int itemId, int button) override;
+    void DialogItemSet(int dialogId, int itemId, int value, bool state) override;
+    void DialogDetached(int dialogId) override;
+    virtual void CreateSplashObjects();
+    virtual void DeleteSplashObjects();
+    // Builds the menu screen once: the start, rules, options, quit, link, update (hidden) and
+    // player buttons from the menu file.
+    virtual void CreateMenuObjects();
+    // Minimises the game and opens an http:, https: or mailto: address in the browser; nothing
+    // in full screen.
+    virtual void ShowURL(const std::string& url);
+    // The chosen player's name and profile file, handed to the framework when a game starts.
+    virtual void SetPlayAsNames();
+    virtual void ShowHighScoresDialog();
+    virtual void ShowOptions();
+    virtual void ShowPlayAsDialog(int variant);
+    virtual void ShowReplayAnyBoard(bool show);
+    virtual void ShowRules();
+    virtual bool PlayAsDialogClosed(bool ok, const std::string& name);
+    virtual void DeletedPlayer(const std::string& name);
+    // The animation manager's current cast.
+    virtual Cast* GetCast();
+    virtual int GetGameVariant();
+    virtual void UnsetGameVariant();
+    virtual bool PlayerIsSelected(int variant);
+    virtual bool MultiplayerGame();
+    virtual void ShowUpdaterDialog(const std::string& message);
+    // The loading indicator of "cfg/loading.cfg" in the current cast.
+    virtual void ShowLoadingText();
+    virtual void EndLoadingText();
+
+    // Steps the menu and the web updater's dialogs fill; each does the minimal safe thing until
+    // then. State 7 shows the connecting dialog while the updater works and the connection
+    // problem dialog when it failed; without that dialog the splash ends as without updater.
+    virtual void ShowConnectDialog();
+    virtual void ShowConnectProblemDialog();
+    // State 10: an update offer, promotion or news received from the web updater.
+    virtual void ActOnUpdaterResponse(const std::string& response);
+    // State 11: the menu file's news text.
+    virtual void ShowNews();
+
+    // The text-box wrapping settings of the menu file.
+    static bool GetMultilineSplit();
+    static std::string GetMultilineEnd();
+
+    Cast* GetMenuCast() { return &_menuCast; }
+    Cast* GetGameCast() { return _gameCast; }
+    bool MenuResourcesLoaded() const { return _menuResourcesLoaded; }
+    bool GameStarted() const { return _gameStarted; }
+    bool ReplayRequested() const { return _replayRequested; }
+    ConfigFileSplash* GetSplashConfig() { return _splashConfig.get(); }
+    ConfigFileMenu* GetMenuConfig() { return _menuConfig.get(); }
+    ConfigFilePlayers* GetPlayersConfig() { return _playersConfig.get(); }
+    ConfigFile* GetOptionsConfig() { return _optionsConfig.get(); }
+    LoadingThread* GetMenuLoadingThread() { return _menuLoadingThread.get(); }
+    LoadingThread* GetGameLoadingThread() { return _gameLoadingThread.get(); }
+    CastMemberTextImage* GetLoadingText(Cast* cast);
+    int GetUpdaterResult() const { return _updaterResult; }
+
+protected:
+    AnimationManager* GetAnimationManager();
+    bool NoMenu();
+    // The menu file's fade time; without a menu file ("nomenu") the splash file's.
+    unsigned MenuFadeTime();
+    unsigned SplashFadeTime();
+
+    Framework* _framework;
+    // Written by the menu loading thread, polled by state 8.
+    std::atomic<bool> _menuResourcesLoaded{false};
+    std::unique_ptr<LoadingThread> _menuLoadingThread;
+    std::unique_ptr<LoadingThread> _gameLoadingThread;
+    int _updaterResult = 0;
+    std::unique_ptr<ConfigFileSplash> _splashConfig;
+    std::unique_ptr<ConfigFileMenu> _menuConfig;
+    std::unique_ptr<ConfigFilePlayers> _playersConfig;
+    std::unique_ptr<Music> _splashMusic;
+    std::unique_ptr<Music> _menuMusic;
+    std::unique_ptr<Sound> _menuSound;
+    std::unique_ptr<ConfigFile> _playAsConfig;
+    std::unique_ptr<ConfigFile> _optionsConfig;
+    std::unique_ptr<ConfigFile> _rulesConfig;
+    std::unique_ptr<ConfigFile> _enterNameConfig;
+    std::unique_ptr<ConfigFile> _deleteNameConfig;
+    std::unique_ptr<ConfigFile> _highDetailConfig;
+    std::unique_ptr<ConfigFile> _tellAFriendConfig;
+    std::unique_ptr<ConfigFile> _loginConfig;
+    bool _menuObjectsCreated = false;
+    // The menu objects still exist: state 8 must not build them again.
+    bool _returningFromGame = false;
+    // Members of the menu cast the shell made; deleted through the cast.
+    std::vector<CastMemberImage*> _menuAnimations;
+    std::array<CastMember*, kMenuSpriteSlots> _menuSprites{};
+    std::vector<CastMember*> _menuExtraButtons;
+    Cast _menuCast;
+    // The game's cast: the manager's cast when the script was made (not owned).
+    Cast* _gameCast;
+    CastMemberDialog* _playAsDialog = nullptr;
+    CastMemberDialog* _rulesDialog = nullptr;
+    CastMemberDialog* _optionsDialog = nullptr;
+    CastMemberDialog* _updaterDialog = nullptr;
+    CastMemberDialog* _connectDialog = nullptr;
+    CastMemberDialog* _connectProblemDialog = nullptr;
+    CastMemberDialog* _enterNameDialog = nullptr;
+    CastMemberDialog* _deleteNameDialog = nullptr;
+    CastMemberDialog* _highDetailDialog = nullptr;
+    CastMemberDialog* _tellAFriendDialog = nullptr;
+    std::string _playAsPrefix;
+    bool _gameStarted = false;
+    CastMemberTextImage* _menuLoadingText = nullptr;
+    CastMemberTextImage* _gameLoadingText = nullptr;
+    std::unique_ptr<ConfigFile> _loadingConfig;
+    bool _loadingTextDisabled = false;
+    std::string _updateURL;
+    bool _updateRequired = false;
+    Cast* _currentCast;
+    int _gameVariant = -1;
+    bool _replayRequested = false;
+    bool _loadingTextShown = false;
+
+private:
+    bool StartsFullScreen();
+    void SetUpFromGameSettings();
+    CastMember* MakeMenuButton(const ConfigFileMenu::Button& definition, int id,
+                               const std::string& name);
+    CastMember* MakeLinkButton(const ConfigFileMenu::LinkButton& definition, int id,
+                               const std::string& name);
+    CastMember* MakeButton(Image* image, FrPoint pos, FrPoint shadow, int priority, int alpha,
+                           int perPixelAccuracy, int id, const std::string& name);
+    void ForgetVanishedCurrentPlayer();
+    void StartSplash();
+    void StartMenuLoading();
+    void FadeOutSplash();
+    void SplashFadedOut();
+    void ShowMenu();
+    void StartGameLoading();
+    void TakeUpdaterResponse();
+    void EnterGame();
+    void LeaveGame();
+    void PollWebUpdater();
+    void ShowCurrentCast(Cast* cast);
+    void PlaySelectSound();
+    std::string LinkURL(int buttonId);
+    void DeleteMember(CastMember* member);
+    void DeleteDialog(CastMemberDialog*& dialog);
+    void DeleteShellMembers();
+
+    // Each kind of resources is loaded once a run: a loading thread that has finished (and was
+    // deleted) must not make the shell load them again.
+    bool _menuLoadStarted = false;
+    bool _gameLoadStarted = false;
+    // The web updater's answer, kept from state 7 until state 10 acts on it once.
+    std::string _updaterResponse;
+    bool _connectDialogShown = false;
+
+    static bool _multilineSplit;
+    static std::string _multilineEnd;
+};
+
+// Hands an http:, https: or mailto: address to the desktop's opener (xdg-open, started without
+// a shell). Any other address is refused and logged. True when the opener was started.
+bool OpenWebAddress(const std::string& url);

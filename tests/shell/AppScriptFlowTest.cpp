@@ -1,0 +1,516 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AnimationManager.h"
+#include "AppScript.h"
+#include "CastMember.h"
+#include "CastMemberTextImage.h"
+#include "ConfigFileMenu.h"
+#include "ConfigFilePlayers.h"
+#include "Framework.h"
+#include "GameTime.h"
+#include "ShellFixture.h"
+#include "TestClock.h"
+#include "TestFolders.h"
+#include "TestWav.h"
+
+using ShellFiles::Contains;
+
+namespace {
+
+// Where the test's menu file puts its start and quit buttons (10 x 10 each).
+constexpr int kStartX = 100;
+constexpr int kQuitX = 300;
+constexpr int kButtonY = 100;
+constexpr int kFrameMs = 20;
+constexpr int kGiveUpFrames = 20000;
+
+// A sheet of four 10 x 10 cells, one per button state; the top-left pixel of each cell holds
+// the colour key, so the rest of the cell answers clicks.
+bool WriteButtonSheet(const std::string& path) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 40, 10, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+    if (!surface) {
+        return false;
+    }
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 200, 120, 40));
+    for (Sint16 x = 0; x < 40; x += 10) {
+        SDL_Rect key{x, 0, 1, 1};
+        SDL_FillRect(surface, &key, SDL_MapRGB(surface->format, 255, 0, 255));
+    }
+    const bool saved = SDL_SaveBMP(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+// The game's files: splash, menu, loading indicator, the dialog files the menu loads, art and
+// sounds. noMenu makes the splash go straight into the game.
+bool WriteShellFiles(bool noMenu, const std::string& gameSettings) {
+    if (!ShellFiles::WriteGameFolder() || !ShellFiles::WriteGameSettings(gameSettings)) {
+        return false;
+    }
+    mkdir("gfx", 0755);
+    mkdir("sfx", 0755);
+    const std::string font = ShellFiles::FontPath("DejaVuSans.ttf");
+    bool ok = WriteButtonSheet("gfx/button.bmp") && WriteButtonSheet("gfx/back.bmp") &&
+              TestWav::WriteTone("sfx/splash.wav", 300) &&
+              TestWav::WriteTone("sfx/menu.wav", 300) && TestWav::WriteTone("sfx/loop.wav", 200);
+    ok = ok && TestFolders::WriteFile("cfg/images.cfg", "[images]\nbutton=gfx/button.bmp,4,1\n");
+    ok = ok &&
+         TestFolders::WriteFile(
+             "cfg/splash.cfg",
+             std::string("[background]\nimg=gfx/back.bmp\nfadetime=100\nmusic=sfx/splash.wav\n") +
+                 (noMenu ? "nomenu=1\n" : "") + "defaultfont=" + font +
+                 "\n[arrowcursor]\nimg=gfx/button.bmp\nframes=4\n"
+                 "[handcursor]\nimg=gfx/button.bmp\nframes=4\n"
+                 "[waitcursor]\nimg=gfx/button.bmp\nframes=4\n");
+    ok = ok && TestFolders::WriteFile(
+                   "cfg/menu.cfg",
+                   "[background]\nimg=gfx/back.bmp\nfadetime=60\nmusic=sfx/menu.wav\n"
+                   "numstartbuttons=1\n"
+                   "[startbutton1]\nimg=gfx/button.bmp\npos=100,100\npri=5\n"
+                   "[quitbutton]\nimg=gfx/button.bmp\npos=300,100\npri=5\nalpha=255\n");
+    ok = ok &&
+         TestFolders::WriteFile("cfg/loading.cfg", "[Init]\nText=Loading\nFont=" + font +
+                                                       "\nFontSize=12\nMove=5,5\nPriority=-5\n"
+                                                       "[State0]\nShow=1\n[State100]\nHide=1\n");
+    for (const char* dialog : {"cfg/dentername.cfg", "cfg/ddelname.cfg", "cfg/drules.cfg",
+                               "cfg/doptions.cfg", "cfg/dhighdetail.cfg", "cfg/dtellfriend.cfg"}) {
+        ok = ok && TestFolders::WriteFile(dialog, "[dialog]\n");
+    }
+    ok = ok && TestFolders::WriteFile("cfg/dplayas.cfg", "[text]\nwelcome=Welcome\n");
+    return ok;
+}
+
+// A game's shell: shows its splash for a while, plays a looping sound while the game runs, and
+// records what the shell does.
+class FlowScript : public AppScript {
+public:
+    using AppScript::AppScript;
+
+    void DoState(int state) override {
+        states.push_back(state);
+        AppScript::DoState(state);
+        if (state == 1) {
+            ChangeState(2, 200);
+        } else if (state == 2) {
+            ChangeState(6, 200);
+        } else if (state == 100) {
+            ++gameEntries;
+        }
+    }
+
+    void CreateMenuObjects() override {
+        AppScript::CreateMenuObjects();
+        ++menusBuilt;
+    }
+
+    void InitGame() override {
+        ++initGames;
+        _loop = Mix_LoadWAV("sfx/loop.wav");
+        channel = _loop ? Mix_PlayChannel(-1, _loop, -1) : -1;
+    }
+
+    void DestroyGame() override {
+        ++destroyGames;
+        if (channel >= 0) {
+            Mix_HaltChannel(channel);
+        }
+        if (_loop) {
+            Mix_FreeChunk(_loop);
+            _loop = nullptr;
+        }
+        channel = -1;
+    }
+
+    bool LoadMenuResources(bool onThread) override {
+        ++menuLoads;
+        return holdMenu ? false : AppScript::LoadMenuResources(onThread);
+    }
+
+    std::vector<int> states;
+    int gameEntries = 0;
+    int menusBuilt = 0;
+    int initGames = 0;
+    int destroyGames = 0;
+    int menuLoads = 0;
+    int channel = -1;
+    // While set, the menu resources are not ready.
+    bool holdMenu = false;
+
+private:
+    Mix_Chunk* _loop = nullptr;
+};
+
+SDL_Event Button(Uint8 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = static_cast<Uint16>(x);
+    event.button.y = static_cast<Uint16>(y);
+    return event;
+}
+
+SDL_Event InputFocus(bool gained) {
+    SDL_Event event{};
+    event.type = SDL_ACTIVEEVENT;
+    event.active.state = SDL_APPINPUTFOCUS;
+    event.active.gain = gained ? 1 : 0;
+    return event;
+}
+
+void Push(SDL_Event event) {
+    SDL_PushEvent(&event);
+}
+
+void Click(int x, int y) {
+    Push(Button(SDL_MOUSEBUTTONDOWN, x + 5, y + 5));
+    Push(Button(SDL_MOUSEBUTTONUP, x + 5, y + 5));
+}
+
+// The game: its framework builds the script after start-up, and each frame moves the test
+// clock on and plays the user's part once the shell reaches the screen it waits for.
+class FlowGame : public Framework {
+public:
+    explicit FlowGame(bool playAgainOnce) : _playAgainOnce(playAgainOnce) {}
+
+    bool OnInit(int argc, char** argv) override {
+        if (!Framework::OnInit(argc, argv)) {
+            return false;
+        }
+        script = std::make_unique<FlowScript>(this, GetAnimationManager()->GetGameTime());
+        GetAnimationManager()->SetScript(script.get());
+        return true;
+    }
+
+    bool LoadGameResources(bool onThread) override {
+        ++gameLoads;
+        return Framework::LoadGameResources(onThread);
+    }
+
+    void DoIt() override {
+        clock.Advance(kFrameMs);
+        Framework::DoIt();
+        if (++frames > kGiveUpFrames) {
+            Application::Quit(99);
+            return;
+        }
+        PlayUser();
+    }
+
+    std::unique_ptr<FlowScript> script;
+    TestClock clock;
+    int frames = 0;
+    int gameLoads = 0;
+    bool menuClockStopped = false;
+    bool gameClockRan = false;
+    bool gameSoundPaused = false;
+    bool gameSoundResumed = false;
+    std::string playerName;
+    std::string playerFile;
+
+private:
+    GameTime* Clock() { return GetAnimationManager()->GetGameTime(); }
+
+    void PlayUser() {
+        const int state = script->GetState();
+        switch (_step) {
+            case 0:  // on the menu: a focus loss stops the clock there
+                if (state == 100) {
+                    _step = 3;  // no menu: straight into the game
+                    PlayUser();
+                } else if (state == 11) {
+                    Push(InputFocus(false));
+                    ++_step;
+                }
+                break;
+            case 1:
+                menuClockStopped = Clock()->Stopped();
+                Push(InputFocus(true));
+                ++_step;
+                break;
+            case 2:
+                Click(kStartX, kButtonY);
+                ++_step;
+                break;
+            case 3:  // in the game: a focus loss pauses the sound only
+                if (state == 100 && script->gameEntries > 0) {
+                    playerName = GetPlayerName();
+                    playerFile = GetPlayerFileName();
+                    Push(InputFocus(false));
+                    ++_step;
+                }
+                break;
+            case 4: {
+                const unsigned before = Clock()->Time();
+                gameClockRan = !Clock()->Stopped();
+                clock.Advance(5);
+                gameClockRan = gameClockRan && Clock()->Time() > before;
+                gameSoundPaused = script->channel >= 0 && Mix_Paused(script->channel) == 1;
+                Push(InputFocus(true));
+                ++_step;
+                break;
+            }
+            case 5:
+                gameSoundResumed = script->channel >= 0 && Mix_Paused(script->channel) == 0;
+                script->ChangeState(_playAgainOnce ? AppScript::kStatePlayAgain
+                                                   : AppScript::kStateReturnToMenu);
+                ++_step;
+                break;
+            case 6:  // a second game after playing again, then back to the menu
+                if (_playAgainOnce && state == 100 && script->gameEntries == 2) {
+                    script->ChangeState(AppScript::kStateReturnToMenu);
+                    ++_step;
+                } else if (!_playAgainOnce) {
+                    ++_step;
+                }
+                break;
+            case 7:
+                if (state == 11 && script->destroyGames > 0) {
+                    Click(kQuitX, kButtonY);
+                    ++_step;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+    bool _playAgainOnce;
+    int _step = 0;
+};
+
+std::vector<int> Expected(std::initializer_list<int> states) {
+    return std::vector<int>(states);
+}
+
+}  // namespace
+
+TEST(AppScriptFlow, SplashMenuGameReplayAndBackToTheMenuThenQuit) {
+    ASSERT_TRUE(WriteShellFiles(false, "checkcpu=0\n"));
+    ASSERT_TRUE(TestFolders::WriteFile(TestFolders::Support() + "players.cfg",
+                                       "[info]\nn=2\ncurplayer=Ann\ncurplayerid=7\n"
+                                       "[players]\nAnn=1\n[playerid]\nAnn=7\n"));
+    const std::string support = TestFolders::Support();
+    ASSERT_TRUE(Framework::OkToRun());
+    auto* game = new FlowGame(true);
+    const int code = Application::Execute(0, nullptr);
+    EXPECT_EQ(code, 0);
+    FlowScript& script = *game->script;
+
+    const std::vector<int> expected = {0,  1,   2,  6,  8,  9,  10, 11, 12, 13,  14,
+                                       15, 100, 16, 17, 18, 19, 12, 14, 15, 100, 17,
+                                       18, 19,  8,  9,  10, 11, 20, 21, 22};
+    // State 8 may poll while the menu thread still loads.
+    std::vector<int> passed;
+    for (int state : script.states) {
+        if (passed.empty() || !(state == 8 && passed.back() == 8)) {
+            passed.push_back(state);
+        }
+    }
+    EXPECT_EQ(passed, expected);
+    EXPECT_EQ(script.initGames, 2);
+    EXPECT_EQ(script.destroyGames, 2);
+    EXPECT_EQ(script.menusBuilt, 1);
+    // The menu file's buttons (the loading indicator may be there too, depending on how soon
+    // the menu thread was done).
+    std::vector<std::string> names;
+    for (CastMember* member : script.GetMenuCast()->GetCastMembers()) {
+        names.push_back(member->GetName());
+    }
+    EXPECT_EQ(std::count(names.begin(), names.end(), "startButton 0"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "QuitButton"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "UpdateButton"), 0);
+    // Finished loading threads are gone, and neither kind of resources loaded twice.
+    EXPECT_EQ(script.GetMenuLoadingThread(), nullptr);
+    EXPECT_EQ(script.GetGameLoadingThread(), nullptr);
+    EXPECT_EQ(script.menuLoads, 1);
+    EXPECT_EQ(game->gameLoads, 1);
+    EXPECT_NE(script.GetMenuConfig(), nullptr);
+    EXPECT_TRUE(game->menuClockStopped);
+    EXPECT_TRUE(game->gameClockRan);
+    EXPECT_TRUE(game->gameSoundPaused);
+    EXPECT_TRUE(game->gameSoundResumed);
+    EXPECT_EQ(game->playerName, "Ann");
+    EXPECT_EQ(game->playerFile, support + "Ann.plr");
+    EXPECT_LT(game->frames, kGiveUpFrames);
+
+    delete game;
+    Framework::ExitChecks();
+    const std::string log = TestFolders::ReadFile(support + "debug.txt");
+    EXPECT_FALSE(Contains(log, "***ERROR***")) << log;
+    EXPECT_FALSE(Contains(log, "Object Not Cleaned UP")) << log;
+    EXPECT_TRUE(Contains(log, "Exiting with code  0")) << log;
+}
+
+// Without a menu the splash leads straight into the game, no menu file is read, and the way
+// back from the game ends the run.
+TEST(AppScriptFlow, NoMenuGoesFromTheSplashIntoTheGameAndBackToQuitting) {
+    ASSERT_TRUE(WriteShellFiles(true, "checkcpu=0\nallowloadingthread=0\n"));
+    ASSERT_TRUE(TestFolders::WriteFile("cfg/menu.cfg", "this file must not be read"));
+    const std::string support = TestFolders::Support();
+    ASSERT_TRUE(Framework::OkToRun());
+    auto* game = new FlowGame(false);
+    const int code = Application::Execute(0, nullptr);
+    EXPECT_EQ(code, 0);
+    FlowScript& script = *game->script;
+    EXPECT_EQ(script.states, Expected({0, 1, 2, 6, 14, 15, 100, 17, 18, 19, 8, 20, 21, 22}));
+    EXPECT_EQ(script.initGames, 1);
+    EXPECT_EQ(script.destroyGames, 1);
+    EXPECT_EQ(script.menusBuilt, 0);
+    EXPECT_EQ(script.GetMenuConfig(), nullptr);
+    EXPECT_EQ(game->gameLoads, 1);
+    delete game;
+    Framework::ExitChecks();
+    const std::string log = TestFolders::ReadFile(support + "debug.txt");
+    EXPECT_FALSE(Contains(log, "***ERROR***")) << log;
+}
+
+namespace {
+
+// A game whose menu resources take a while: the shell waits in state 8 with the loading
+// indicator of "cfg/loading.cfg" in the menu cast, and closes it (its state 100 hides it) once
+// they are ready.
+class SlowMenuGame : public Framework {
+public:
+    bool OnInit(int argc, char** argv) override {
+        if (!Framework::OnInit(argc, argv)) {
+            return false;
+        }
+        script = std::make_unique<FlowScript>(this, GetAnimationManager()->GetGameTime());
+        script->holdMenu = true;
+        GetAnimationManager()->SetScript(script.get());
+        return true;
+    }
+
+    void DoIt() override {
+        clock.Advance(kFrameMs);
+        Framework::DoIt();
+        if (++frames > kGiveUpFrames) {
+            Application::Quit(99);
+            return;
+        }
+        CastMemberTextImage* indicator = script->GetLoadingText(script->GetMenuCast());
+        if (script->GetState() == 8 && script->holdMenu && ++framesWaiting == 10) {
+            shownWhileWaiting = indicator && script->GetMenuCast()->Contains(indicator) &&
+                                indicator->IsVisible() && indicator->GetText() == "Loading";
+            script->holdMenu = false;
+            script->AppScript::LoadMenuResources(false);
+        } else if (script->GetState() == 11 && !quitting) {
+            hiddenOnTheMenu = indicator && !indicator->IsVisible();
+            quitting = true;
+            script->ChangeState(AppScript::kStateQuit);
+        }
+    }
+
+    std::unique_ptr<FlowScript> script;
+    TestClock clock;
+    int frames = 0;
+    int framesWaiting = 0;
+    bool shownWhileWaiting = false;
+    bool hiddenOnTheMenu = false;
+    bool quitting = false;
+};
+
+}  // namespace
+
+TEST(AppScriptFlow, TheLoadingIndicatorShowsWhileTheMenuIsNotReadyAndClosesWhenItIs) {
+    ASSERT_TRUE(WriteShellFiles(false, "checkcpu=0\nallowloadingthread=0\n"));
+    const std::string support = TestFolders::Support();
+    // A current player missing from the list is forgotten when the menu is built.
+    ASSERT_TRUE(TestFolders::WriteFile(support + "players.cfg",
+                                       "[info]\nn=2\ncurplayer=Zed\ncurplayerid=3\n"
+                                       "[players]\nAnn=1\n[playerid]\nAnn=7\n"));
+    ASSERT_TRUE(Framework::OkToRun());
+    auto* game = new SlowMenuGame();
+    EXPECT_EQ(Application::Execute(0, nullptr), 0);
+    EXPECT_TRUE(game->shownWhileWaiting);
+    EXPECT_TRUE(game->hiddenOnTheMenu);
+    EXPECT_EQ(game->script->states.back(), 22);
+    EXPECT_EQ(game->script->GetPlayersConfig()->_currentPlayer, "");
+    // and the file says so too.
+    EXPECT_EQ(ConfigFilePlayers()._currentPlayer, "");
+    delete game;
+    Framework::ExitChecks();
+    const std::string log = TestFolders::ReadFile(support + "debug.txt");
+    EXPECT_FALSE(Contains(log, "***ERROR***")) << log;
+    EXPECT_FALSE(Contains(log, "Object Not Cleaned UP")) << log;
+}
+
+namespace {
+
+// A multiplayer shell whose web updater cannot connect (the worker transfers nothing): the
+// connection problem dialog's first button tries again, any other quits.
+class MultiplayerScript : public FlowScript {
+public:
+    using FlowScript::FlowScript;
+
+    bool MultiplayerGame() override { return true; }
+
+    void ShowConnectProblemDialog() override {
+        ++problemsShown;
+        DialogButtonClicked(kConnectionProblemDialog, problemsShown == 1 ? 1 : 2, 1);
+    }
+
+    int problemsShown = 0;
+};
+
+class MultiplayerFlowGame : public Framework {
+public:
+    bool OnInit(int argc, char** argv) override {
+        if (!Framework::OnInit(argc, argv)) {
+            return false;
+        }
+        updaterAtStart = GetWebUpdater() != nullptr;
+        script = std::make_unique<MultiplayerScript>(this, GetAnimationManager()->GetGameTime());
+        GetAnimationManager()->SetScript(script.get());
+        return true;
+    }
+
+    void DoIt() override {
+        clock.Advance(kFrameMs);
+        Framework::DoIt();
+        if (++frames > kGiveUpFrames) {
+            Application::Quit(99);
+        }
+    }
+
+    std::unique_ptr<MultiplayerScript> script;
+    TestClock clock;
+    int frames = 0;
+    bool updaterAtStart = false;
+};
+
+}  // namespace
+
+TEST(AppScriptFlow, AFailedConnectionCanBeRetriedAndAnyOtherAnswerQuits) {
+    ASSERT_TRUE(WriteShellFiles(false, "checkcpu=0\n"));
+    ASSERT_TRUE(TestFolders::WriteFile("cfg/dlogin.cfg", "[dialog]\n"));
+    const std::string support = TestFolders::Support();
+    ASSERT_TRUE(Framework::OkToRun());
+    auto* game = new MultiplayerFlowGame();
+    EXPECT_EQ(Application::Execute(0, nullptr), 0);
+    EXPECT_TRUE(game->updaterAtStart);
+    EXPECT_EQ(game->script->problemsShown, 2);
+    // The released worker is gone; the shell never reached the menu.
+    EXPECT_EQ(game->GetWebUpdater(), nullptr);
+    const std::vector<int>& states = game->script->states;
+    EXPECT_EQ(std::vector<int>(states.begin(), states.begin() + 4), Expected({0, 1, 2, 6}));
+    EXPECT_EQ(std::count(states.begin(), states.end(), 8), 0);
+    EXPECT_EQ(std::vector<int>(states.end() - 3, states.end()), Expected({20, 21, 22}));
+    delete game;
+    Framework::ExitChecks();
+    const std::string log = TestFolders::ReadFile(support + "debug.txt");
+    EXPECT_TRUE(Contains(log, "NETWORK CONNECTION FAILURE = ")) << log;
+    EXPECT_FALSE(Contains(log, "***ERROR***")) << log;
+}
