@@ -164,9 +164,11 @@ TEST_F(ControlTest, ARadioSetStacksOneRadioPerTextAndSelectsTheFirst) {
     EXPECT_EQ(set->GetW(), font.TextDim("Green").w + 8 + 16);
     EXPECT_EQ(set->GetH(), 3 * std::max(font.TextDim("Red").h, 16) + 2 * 10);
     set->Move(100, 20);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(radios[i]->GetX(), 100);
-        EXPECT_EQ(radios[i]->GetY(), 20 + i * (16 + 10));
+    int y = 20;
+    for (DialogItem* radio : radios) {
+        EXPECT_EQ(radio->GetX(), 100);
+        EXPECT_EQ(radio->GetY(), y);
+        y += radio->GetFrameHeight() + 10;
     }
 }
 

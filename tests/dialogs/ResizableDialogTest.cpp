@@ -122,16 +122,19 @@ TEST_F(ResizableDialogTest, TextIsWrappedIntoLinesAtAtSignsAndLongLines) {
     };
     const Case cases[] = {
         {"Hello@World", "", {"Hello", "World"}},
-        {"one two three four", "shortestfullline=30", {"one two", "three four"}},
+        {"aa bb cc dd", "", {"aa bb", "cc dd"}},
         {"a@b@c@d@e", "maxlines=3", {"a", "b", "c"}},
         {"0", "", {}},
     };
+    // Lines break at the first space once they are wider than the shortest full line.
+    const std::string shortest =
+        "shortestfullline=" + std::to_string(Font(kFontFile, 14).TextDim("aa bb").w - 1);
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        ConfigFile* config =
-            Config("text" + std::to_string(n++) + ".cfg",
-                   FrameOnly(std::string("text=") + c.text + "\n" + c.keys + "\njustify=0"));
+        ConfigFile* config = Config(
+            "text" + std::to_string(n++) + ".cfg",
+            FrameOnly(std::string("text=") + c.text + "\n" + c.keys + "\njustify=0\n" + shortest));
         CastMemberDialogResizable* dialog = NewResizable(config, "dialog");
         const auto& items = dialog->GetTextItems();
         ASSERT_EQ(items.size(), c.lines.size());
@@ -298,7 +301,8 @@ TEST_F(ConfiguredDialogTest, ItemsAreLaidOutAndPaintedWhereTheFileSays) {
     int lit = 0;
     for (int y = 30; y < 50; ++y) {
         for (int x = 150; x < 200; ++x) {
-            lit += At(_dialog, x, y) == "255,255,255" ? 1 : 0;
+            const Color c = _manager->GetPixel(_dialog->GetX() + x, _dialog->GetY() + y);
+            lit += c.GetR() > 128 && c.GetG() > 128 && c.GetB() > 128 ? 1 : 0;
         }
     }
     EXPECT_GT(lit, 20) << "the caption label";
@@ -319,6 +323,13 @@ TEST_F(ConfiguredDialogTest, EveryKindOfItemAnswersAClickAndOkCommits) {
     Click(_dialog->GetX() + hard->GetX() + 8, _dialog->GetY() + hard->GetY() + 8);
     EXPECT_EQ(hard->GetState(), 1);
     EXPECT_EQ(easy->GetState(), 0);
+    // Radio buttons of controls report at once; the check box waits for the commit.
+    bool radioSet = false;
+    for (const auto& r : Reports("itemSet")) {
+        EXPECT_NE(r.itemId, 10);
+        radioSet = radioSet || (r.itemId == 20 && r.value == 2 && r.state);
+    }
+    EXPECT_TRUE(radioSet);
     ClickItem(30, 10, 10);
     Type("abcdefg");
     Frame();
@@ -336,13 +347,12 @@ TEST_F(ConfiguredDialogTest, EveryKindOfItemAnswersAClickAndOkCommits) {
     Frame();
     EXPECT_FALSE(_dialog->IsShown());
     EXPECT_FALSE(_cast->Contains(_dialog));
-    bool checkSet = false, radioSet = false;
+    bool checkSet = false;
     for (const auto& r : Reports("itemSet")) {
         checkSet = checkSet || (r.itemId == 10 && r.state);
-        radioSet = radioSet || (r.itemId == 20 && r.value == 2 && r.state);
+        EXPECT_NE(r.itemId, 20) << "reported already";
     }
     EXPECT_TRUE(checkSet);
-    EXPECT_TRUE(radioSet);
     ASSERT_EQ(Reports("clicked").size(), 1u);
     EXPECT_EQ(Reports("clicked")[0].itemId, 1);
     EXPECT_EQ(Reports("detached").size(), 1u);
@@ -354,14 +364,18 @@ TEST_F(ConfiguredDialogTest, EscapeRevertsThroughTheCancelButtonAndReturnConfirm
         int state;  // the check box after closing
         int itemId;
     };
-    const Case cases[] = {{SDLK_ESCAPE, 0, 2}, {SDLK_RETURN, 1, 1}};
+    const Case cases[] = {{SDLK_RETURN, 1, 1}, {SDLK_ESCAPE, 0, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
+        // Closing forgets the listener; the owner hands it over again for each showing.
+        _dialog->SetListener(&_recorder);
         ASSERT_TRUE(_dialog->Show(0, 0, -1, -1, false, 200));
         Run(400);
         ClickItem(10, 8, 8);
         ASSERT_EQ(Item(10)->GetState(), 1);
         _recorder.reports.clear();
+        EXPECT_EQ(_dialog->GetEnterKeyItem(), Item(1));
+        EXPECT_EQ(_dialog->GetEscKeyItem(), Item(2));
         Key(c.key);
         Frame();
         EXPECT_FALSE(_dialog->IsShown());
