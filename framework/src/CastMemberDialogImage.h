@@ -21,8 +21,8 @@ public:
     bool ProcessDialogClosing(DialogItem* item, int button) override;
     void InitCanvas() override;
     void UpdateBackground() override;
-    // buttons reaches PreShow only: image dialogs add no standard buttons. x = y = -1 centres
-    // the dialog. False without a background picture, or when the cast refuses the dialog.
+    // buttons is not used: image dialogs add no standard buttons. x = y = -1 centres the
+    // dialog. False without a background picture, or when the cast refuses the dialog.
     virtual bool Show(int buttons, int timeoutMs, int x, int y, bool over, int unused);
 
 protected:

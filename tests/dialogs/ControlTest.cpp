@@ -23,7 +23,7 @@ protected:
         ConfigDialogTest::SetUp();
         _fontKeys = std::string("font=") + kFontFile + "\nfontsize=14\n";
         _background = "[bg]\ntype=background\nheaderheight=0\ntileimage=" +
-                      Sheet("tiles.bmp", 10, 10, 3, 3, {kTile}) + "\n";
+                      Sheet("control-tiles.bmp", 10, 10, 3, 3, {kTile}) + "\n";
     }
 
     // A dialog of a background and the given controls (sections c1, c2, ... in the text).
@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(ControlTest, TypeNamesMakeTheirKindsAndLoadTellsWhetherTheControlIsUsable) {
-    const std::string strip = StripFile("strip.bmp", 20, 10, {kOk, kPressed, kOver, kGrey});
+    const std::string strip = StripFile("control-strip.bmp", 20, 10, {kOk, kPressed, kOver, kGrey});
     struct Case {
         const char* what;
         std::string section;
@@ -105,7 +105,7 @@ TEST_F(ControlTest, ALabelWithoutTextShowsTheMarkerWord) {
 }
 
 TEST_F(ControlTest, CommonKeysReachTheItem) {
-    const std::string strip = StripFile("strip.bmp", 20, 10, {kOk, kPressed, kOver, kGrey});
+    const std::string strip = StripFile("control-strip.bmp", 20, 10, {kOk, kPressed, kOver, kGrey});
     CastMemberDialogResizable* dialog = Dialog(
         "common.cfg", 2,
         "[c1]\ntype=button\nid=5\nexitcode=0\nenabled=0\nvisible=0\npos=30,30\nimg=" + strip +
@@ -127,7 +127,7 @@ TEST_F(ControlTest, AButtonShowsTheLooksOfItsStripSideBySide) {
     CastMemberDialogResizable* dialog =
         Dialog("looks.cfg", 1,
                "[c1]\ntype=button\nid=5\npos=30,30\nimg=" +
-                   StripFile("looks.bmp", 40, 20, {kOk, kPressed, kOver, kGrey}) + "\n");
+                   StripFile("control-looks.bmp", 40, 20, {kOk, kPressed, kOver, kGrey}) + "\n");
     ASSERT_TRUE(dialog->Show(0, 0, -1, -1, false, 200));
     Run(400);
     EXPECT_EQ(At(dialog, 30 + 20, 30 + 10), Rgb(kOk));
@@ -141,7 +141,7 @@ TEST_F(ControlTest, AButtonShowsTheLooksOfItsStripSideBySide) {
 }
 
 TEST_F(ControlTest, ARadioSetStacksOneRadioPerTextAndSelectsTheFirst) {
-    const std::string strip = StripFile("radio.bmp", 16, 16, {kOk, kPressed, kOver, kGrey});
+    const std::string strip = StripFile("control-radio.bmp", 16, 16, {kOk, kPressed, kOver, kGrey});
     CastMemberDialogResizable* dialog =
         Dialog("radios.cfg", 1,
                "[c1]\ntype=radioset\nid=9\nsubid=4\ntext1=Red\ntext2=Green\ntext3=Blue\n"
@@ -188,7 +188,7 @@ TEST_F(ControlTest, BackgroundFadeTimesReachTheDialog) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         _background = "[bg]\ntype=background\nheaderheight=0\n" + std::string(c.keys) +
-                      "\ntileimage=" + Sheet("tiles.bmp", 10, 10, 3, 3, {kTile}) + "\n";
+                      "\ntileimage=" + Sheet("control-tiles.bmp", 10, 10, 3, 3, {kTile}) + "\n";
         CastMemberDialogResizable* dialog = Dialog("fade" + std::to_string(n++) + ".cfg", 0, "");
         auto* background = dynamic_cast<ControlBackground*>(dialog->GetBackgroundControl());
         ASSERT_NE(background, nullptr);
@@ -213,7 +213,7 @@ TEST_F(ControlTest, BackgroundFadeTimesReachTheDialog) {
 }
 
 TEST_F(ControlTest, AnAnimationStepsThroughItsFramesForItsLoopsAndStops) {
-    const std::string strip = StripFile("anim.bmp", 10, 10, {kOk, kPressed, kOver, kGrey});
+    const std::string strip = StripFile("control-anim.bmp", 10, 10, {kOk, kPressed, kOver, kGrey});
     CastMemberDialogResizable* dialog = Dialog(
         "anim.cfg", 1,
         "[c1]\ntype=animation\nframes=4\nloops=2\nspeed=100\npos=30,30\nimg=" + strip + "\n");
@@ -237,13 +237,13 @@ TEST_F(ControlTest, AnAnimationStepsThroughItsFramesForItsLoopsAndStops) {
 }
 
 TEST_F(ControlTest, ASliderStartsHalfWay) {
-    const std::string track = Sheet("track.bmp", 100, 10, 1, 1, {kGrey});
+    const std::string track = Sheet("control-track.bmp", 100, 10, 1, 1, {kGrey});
     CastMemberDialogResizable* dialog =
         Dialog("slider.cfg", 1,
                "[c1]\ntype=slider\nid=8\nknoboffset=3\nknobleftrightoffset=4\npos=30,30\n"
                "leftimage=" +
                    track + "\nrightimage=" + track +
-                   "\nknobimage=" + Sheet("knob.bmp", 6, 6, 1, 1, {kOk}) + "\n");
+                   "\nknobimage=" + Sheet("control-knob.bmp", 6, 6, 1, 1, {kOk}) + "\n");
     DialogItem* slider = dialog->GetItemByID(8);
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->GetSliderValue(), 50);

@@ -23,7 +23,7 @@ class ResizableDialogTest : public ConfigDialogTest {
 protected:
     void SetUp() override {
         ConfigDialogTest::SetUp();
-        _tiles = Sheet("tiles.bmp", 10, 10, 3, 3,
+        _tiles = Sheet("resizable-tiles.bmp", 10, 10, 3, 3,
                        {kTopLeft, kTop, kTopRight, kLeft, kCentre, kRight, kBottomLeft, kBottom,
                         kBottomRight});
     }
@@ -211,27 +211,27 @@ protected:
             _tiles +
             "\n"
             "[ok]\ntype=button\nid=1\nexitcode=1\nenter=1\npos=30,170\nimg=" +
-            StripFile("ok.bmp", 60, 20, {kOk, kPressed, kOver, kBox}) +
+            StripFile("resizable-ok.bmp", 60, 20, {kOk, kPressed, kOver, kBox}) +
             "\n"
             "[cancel]\ntype=button\nid=2\nexitcode=2\nesc=1\npos=110,170\nimg=" +
-            StripFile("cancel.bmp", 60, 20, {kCancel, kPressed, kOver, kBox}) +
+            StripFile("resizable-cancel.bmp", 60, 20, {kCancel, kPressed, kOver, kBox}) +
             "\n"
             "[check]\ntype=checkbox\nid=10\nstr=Sound\ncol=255,255,255\npos=30,80\n" +
-            font + "img=" + StripFile("check.bmp", 16, 16, {kOff, kOn, kOff, kOn}) +
+            font + "img=" + StripFile("resizable-check.bmp", 16, 16, {kOff, kOn, kOff, kOn}) +
             "\n"
             "[radios]\ntype=radioset\nid=20\nsubid=1\ntext1=Easy\ntext2=Hard\ncol=255,255,255\n"
             "pos=30,110\n" +
-            font + "img=" + StripFile("radio.bmp", 16, 16, {kOff, kOn, kOff, kOn}) +
+            font + "img=" + StripFile("resizable-radio.bmp", 16, 16, {kOff, kOn, kOff, kOn}) +
             "\n"
             "[name]\ntype=input\nid=30\nlimit=5\npos=150,80\ndim=100,22\ncol=60,0,90\n" +
             font + "[volume]\ntype=slider\nid=31\npos=150,120\norientation=1\nleftimage=" +
-            Sheet("left.bmp", 100, 12, 1, 1, {kTrackLeft}) +
-            "\nrightimage=" + Sheet("right.bmp", 100, 12, 1, 1, {kTrackRight}) +
-            "\nknobimage=" + Sheet("knob.bmp", 8, 12, 1, 1, {kKnob}) +
+            Sheet("resizable-left.bmp", 100, 12, 1, 1, {kTrackLeft}) +
+            "\nrightimage=" + Sheet("resizable-right.bmp", 100, 12, 1, 1, {kTrackRight}) +
+            "\nknobimage=" + Sheet("resizable-knob.bmp", 8, 12, 1, 1, {kKnob}) +
             "\n"
             "[caption]\ntype=label\nid=32\nstr=Caption\ncol=255,255,255\npos=150,30\n" +
             font + "[pinned]\ntype=button\nid=33\nexitcode=0\npin=2\npos=0,140\nimg=" +
-            StripFile("pin.bmp", 20, 20, {kOk, kPressed, kOver, kBox}) + "\n";
+            StripFile("resizable-pin.bmp", 20, 20, {kOk, kPressed, kOver, kBox}) + "\n";
         _dialog = NewResizable(Config("every.cfg", file), "dialog");
     }
 
