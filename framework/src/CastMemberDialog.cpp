@@ -900,6 +900,9 @@ bool CastMemberDialog::Show(int buttons, int timeoutMs, int x, int y, bool over)
     if (attached) {
         if (over) {
             SetPriority(-1, true);
+        } else if (_priority == -1) {
+            // Shown over another dialog before, it is an ordinary dialog now.
+            SetPriority(1, false);
         }
         SetCast(_cast);
         if (x == -1 && y == -1) {
@@ -1513,10 +1516,12 @@ bool CastMemberDialog::MouseUp(int x, int y, int button) {
     }
     _pressedItem = nullptr;
     RepaintAll(nullptr);
+    // Raised for dragging, the dialog goes back to the priority it had before the press.
     const bool wasDragging = _dragging;
+    const int priorityBefore = GetPrevPri();
     const bool handled = CastMember::MouseUp(x, y, button);
-    if (wasDragging) {
-        SetPriority(GetPrevPri(), true);
+    if (wasDragging && GetPriority() != priorityBefore) {
+        SetPriority(priorityBefore, true);
     }
     return handled;
 }

@@ -75,8 +75,13 @@ TEST_F(DialogInputTest, EachKindOfItemAnswersAClick) {
                                                 "the mouse button";
     EXPECT_TRUE(_dialog->IsShown());
 
-    ClickItem(_list, 10, _list->GetListBoxNumLines() > 0 ? 30 : 3);
+    // The second line of the list.
+    ClickItem(_list, 10, _font->TextDim("W").h + 3);
     EXPECT_EQ(_list->GetListBoxSelectedText(), "two");
+    ASSERT_FALSE(_recorder.reports.empty());
+    EXPECT_EQ(_recorder.reports.back().what, "itemSet");
+    EXPECT_EQ(_recorder.reports.back().itemId, 70);
+    EXPECT_EQ(_recorder.reports.back().value, 1) << "a list box reports its new selection";
 
     // 110-pixel track, 10-pixel knob: 55 pixels in is the middle.
     Click(_slider->GetScreenX() + 55, _slider->GetScreenY() + 5);

@@ -46,6 +46,8 @@ TEST_F(DialogLifecycleTest, AModalDialogBlocksTheCastAModelessOneDoesNot) {
         SCOPED_TRACE(modeless ? "modeless" : "modal");
         auto* target = new Target(_cast, 20, 20);
         RecordingDialog* dialog = TextDialog(modeless ? 2 : 1);
+        DialogItem* button =
+            dialog->AddButton(Strip(20, 20, {kRed, kRed, kRed, kRed}), 0, 30, 12, 0);
         // Set before the first Show, and kept by it.
         dialog->SetModeless(modeless);
         ASSERT_TRUE(dialog->Show(0, 0, 300, 300, false));
@@ -54,6 +56,11 @@ TEST_F(DialogLifecycleTest, AModalDialogBlocksTheCastAModelessOneDoesNot) {
         Run(400);
         Click(30, 30);
         EXPECT_EQ(target->downs, modeless ? 1 : 0);
+        // The dialog's own buttons answer either way (once a flash is over).
+        Run(300);
+        _recorder.reports.clear();
+        Click(button->GetScreenX() + 5, button->GetScreenY() + 5);
+        EXPECT_EQ(_recorder.Count("clicked"), 1);
         dialog->DetachDialog();
         Frame();
         _cast->SafeDelete(target);
