@@ -31,8 +31,8 @@ SDL_Surface* NewSurface(int w, int h) {
 // A 32x32 picture that moves a few pixels each frame and bounces off the screen edges.
 class Sprite : public CastMember {
 public:
-    Sprite(Cast* cast, int x, int y, int dx, int dy, Uint32 seed)
-        : CastMember(cast, x, y, 10), _dx(dx), _dy(dy) {
+    Sprite(Cast* cast, int x, int y, int dx, int dy, Uint32 seed, bool moving)
+        : CastMember(cast, x, y, 10), _dx(dx), _dy(dy), _moving(moving) {
         _picture = NewSurface(kSpriteSize, kSpriteSize);
         SDL_FillRect(_picture, nullptr, seed & 0x00FFFFFF);
         SetDimensions(kSpriteSize, kSpriteSize);
@@ -41,6 +41,9 @@ public:
 
     void Animate(unsigned time) override {
         CastMember::Animate(time);
+        if (!_moving) {
+            return;
+        }
         if (GetX() + _dx < -kSpriteSize / 2 || GetX() + _dx > kWidth - kSpriteSize / 2) {
             _dx = -_dx;
         }
@@ -60,6 +63,7 @@ private:
     SDL_Surface* _picture;
     int _dx;
     int _dy;
+    bool _moving;
 };
 
 // The background: a full-screen picture behind every sprite.
@@ -92,7 +96,7 @@ private:
 // An 800x600x32 window with a backdrop and n moving sprites in the manager's default cast.
 class Scene {
 public:
-    explicit Scene(int sprites) {
+    explicit Scene(int sprites, bool moving = true) {
         SDL_Surface* screen = SDL_SetVideoMode(kWidth, kHeight, 32, SDL_SWSURFACE);
         _manager = std::make_unique<AnimationManager>(nullptr, screen, false);
         Cast* cast = _manager->GetCast();
@@ -101,7 +105,8 @@ public:
         std::uniform_int_distribution<int> x(0, kWidth - kSpriteSize), y(0, kHeight - kSpriteSize),
             step(-4, 4);
         for (int i = 0; i < sprites; ++i) {
-            new Sprite(cast, x(random), y(random), step(random) | 1, step(random) | 1, random());
+            new Sprite(cast, x(random), y(random), step(random) | 1, step(random) | 1, random(),
+                       moving);
         }
         // Settle the first frames' full repaints.
         for (int i = 0; i < 3; ++i) {
@@ -134,6 +139,38 @@ void BM_FullRepaintFrame(benchmark::State& state) {
     state.SetLabel("sprites moving, full repaint");
 }
 
+// A frame in which nothing moves, by CPU time: the frame loop with nothing to paint (and its 1 ms
+// yield, which takes no CPU time).
+void BM_IdleFrame(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)), false);
+    for (auto _ : state) {
+        scene.Manager().DoIt();
+    }
+    state.SetLabel("nothing moves");
+}
+
+// The full repaint of the same still scene by CPU time, the measure the idle frame is held to.
+void BM_FullRepaintStill(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)), false);
+    for (auto _ : state) {
+        scene.Manager().RepaintAll(false);
+        scene.Manager().DoIt();
+    }
+    state.SetLabel("nothing moves, full repaint");
+}
+
+// The 1 ms yield of every windowed frame alone, by CPU time: what the frame costs the process
+// besides its own work (the sleep's system call and the switches away and back).
+void BM_FrameYield(benchmark::State& state) {
+    for (auto _ : state) {
+        SDL_Delay(1);
+    }
+    state.SetLabel("SDL_Delay (1)");
+}
+
+BENCHMARK(BM_FrameYield)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleFrame)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRepaintStill)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirtyFrame)
     ->Arg(10)
     ->Arg(100)
@@ -222,6 +259,16 @@ void MergeOnce(std::list<Rectangle*>& rects) {
 
 void MergeArgs(benchmark::internal::Benchmark* bench) {
     for (int layout : {kSpriteAreas, kSparse, kStaircase}) {
+        for (int count : {10, 100, 1000, 10000}) {
+            bench->Args({count, layout});
+        }
+    }
+    bench->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
+// The reference merge takes seconds for 10,000 rectangles; it stops at 1,000.
+void ReferenceMergeArgs(benchmark::internal::Benchmark* bench) {
+    for (int layout : {kSpriteAreas, kSparse, kStaircase}) {
         for (int count : {10, 100, 1000}) {
             bench->Args({count, layout});
         }
@@ -230,7 +277,7 @@ void MergeArgs(benchmark::internal::Benchmark* bench) {
 }
 
 BENCHMARK_TEMPLATE(BM_Merge, MergeOnce)->Name("BM_MergeDirtyRects")->Apply(MergeArgs);
-BENCHMARK_TEMPLATE(BM_Merge, MergeByPasses)->Name("BM_MergeByPasses")->Apply(MergeArgs);
+BENCHMARK_TEMPLATE(BM_Merge, MergeByPasses)->Name("BM_MergeByPasses")->Apply(ReferenceMergeArgs);
 
 }  // namespace
 

@@ -203,7 +203,11 @@ void AnimationManager::ProcessDirtyRects(bool doubleBuffered) {
                 }
             }
         }
-        for (CastMember* member : std::vector<CastMember*>(cast->GetCastMembers())) {
+        // Taking an area calls into the members, which may change the cast.
+        std::vector<CastMember*> members;
+        members.swap(_memberSnapshot);
+        members.assign(cast->GetCastMembers().begin(), cast->GetCastMembers().end());
+        for (CastMember* member : members) {
             if (!member->IsDirty() || member->DirtyAreaTaken()) {
                 continue;
             }
@@ -224,28 +228,42 @@ void AnimationManager::ProcessDirtyRects(bool doubleBuffered) {
                 delete area;
             }
         }
+        members.swap(_memberSnapshot);
         cast->ClearDirtyRects(!doubleBuffered);
     }
-    MergeDirtyRects(GetPaintCanvas()->GetDirtyRects());
+    MergePaintCanvasRects(GetPaintCanvas());
 }
+
+struct AnimationManager::MergeScratch {
+    std::vector<Rectangle*> input;
+    // The groups so far, pairwise apart: their boxes as closed edges, and the index of each
+    // group's first rectangle, which keeps the box.
+    std::vector<Edges> boxes;
+    std::vector<size_t> firsts;
+    std::vector<char> survives;
+};
+
+namespace {
 
 // Rectangles that touch or overlap merge into their bounding box, and the box may then touch
 // others, until no two touch. However the merges are ordered, the groups that end up merged are the
 // same, because a box only ever grows; so the result equals that of repeated pairwise passes over
 // the list. Here each rectangle in turn is merged with the groups collected so far, which takes one
-// sweep over the groups per rectangle and per merge.
-void AnimationManager::MergeDirtyRects(std::list<Rectangle*>& rects) {
-    std::vector<Rectangle*> input;
-    input.reserve(rects.size());
+// sweep over the groups per rectangle and per merge. The survivors are written, in their order, to
+// the front of the list; the rectangles merged away (and null entries) fill the rest. Returns the
+// number of survivors.
+size_t MergeToFront(std::list<Rectangle*>& rects, AnimationManager::MergeScratch& scratch) {
+    std::vector<Rectangle*>& input = scratch.input;
+    std::vector<Edges>& boxes = scratch.boxes;
+    std::vector<size_t>& firsts = scratch.firsts;
+    input.clear();
+    boxes.clear();
+    firsts.clear();
     for (Rectangle* rect : rects) {
         if (rect) {
             input.push_back(rect);
         }
     }
-    // The groups so far, pairwise apart: their boxes as closed edges, and the index of each group's
-    // first rectangle, which keeps the box.
-    std::vector<Edges> boxes;
-    std::vector<size_t> firsts;
     for (size_t k = 0; k < input.size(); ++k) {
         Edges box = EdgesOf(*input[k]);
         size_t first = k;
@@ -266,19 +284,48 @@ void AnimationManager::MergeDirtyRects(std::list<Rectangle*>& rects) {
         boxes.push_back(box);
         firsts.push_back(first);
     }
-    std::vector<bool> survives(input.size(), false);
+    std::vector<char>& survives = scratch.survives;
+    survives.assign(input.size(), 0);
     for (size_t g = 0; g < boxes.size(); ++g) {
         const Edges& box = boxes[g];
         input[firsts[g]]->Set(box.left, box.top, box.right - box.left, box.bottom - box.top);
-        survives[firsts[g]] = true;
+        survives[firsts[g]] = 1;
     }
-    rects.clear();
+    auto out = rects.begin();
     for (size_t k = 0; k < input.size(); ++k) {
         if (survives[k]) {
-            rects.push_back(input[k]);
-        } else {
-            delete input[k];
+            *out++ = input[k];
         }
+    }
+    for (size_t k = 0; k < input.size(); ++k) {
+        if (!survives[k]) {
+            *out++ = input[k];
+        }
+    }
+    std::fill(out, rects.end(), nullptr);
+    return boxes.size();
+}
+
+}  // namespace
+
+void AnimationManager::MergeDirtyRects(std::list<Rectangle*>& rects) {
+    MergeScratch scratch;
+    const size_t survivors = MergeToFront(rects, scratch);
+    auto mergedAway = std::next(rects.begin(), static_cast<long>(survivors));
+    for (auto it = mergedAway; it != rects.end(); ++it) {
+        delete *it;
+    }
+    rects.erase(mergedAway, rects.end());
+}
+
+void AnimationManager::MergePaintCanvasRects(Canvas* paintCanvas) {
+    if (!_mergeScratch) {
+        _mergeScratch = std::make_unique<MergeScratch>();
+    }
+    std::list<Rectangle*>& rects = paintCanvas->GetDirtyRects();
+    const size_t survivors = MergeToFront(rects, *_mergeScratch);
+    while (rects.size() > survivors) {
+        paintCanvas->ClearDirtyRect(rects.back(), true);
     }
 }
 
@@ -345,9 +392,7 @@ void AnimationManager::RunCastFrame(Canvas* paintCanvas) {
 void AnimationManager::PaintDirtyAreas(Canvas* paintCanvas) {
     Cast* cast = _currentCast;
     std::list<Rectangle*>& areas = paintCanvas->GetDirtyRects();
-    for (Rectangle* area : areas) {
-        cast->MarkMoreDirty(area);
-    }
+    cast->MarkMoreDirty(areas);
     MarkNow(kBackgroundSlot);
     for (Rectangle* area : areas) {
         cast->PaintBackground(paintCanvas, area);

@@ -12,6 +12,7 @@
 #include "TimerList.h"
 
 class Cast;
+class CastMember;
 class CueListener;
 class Event;
 class Font;
@@ -135,6 +136,9 @@ public:
     // others are deleted), and the survivors keep their order.
     static void MergeDirtyRects(std::list<Rectangle*>& rects);
 
+    // The merge's working lists, kept from frame to frame.
+    struct MergeScratch;
+
 private:
     // The parts of a frame.
     void SwitchToPendingCast();
@@ -147,6 +151,9 @@ private:
     void StartHoverAfterRest(Uint32 now);
     void QueueMouseEvent(int type, int x, int y, int button);
     void QueueFullScreenRect();
+    // The merge of the paint canvas's list; the rectangles merged away leave it through
+    // ClearDirtyRect, so its list nodes are reused.
+    void MergePaintCanvasRects(Canvas* paintCanvas);
 
     // Screen fades.
     void BeginFade(int target, unsigned ms, CueListener* listener, bool fadingIn);
@@ -229,6 +236,9 @@ private:
     // for the end of the frame, so the list is not replaced while it is walked.
     bool _painting = false;
     bool _repaintAfterFrame = false;
+    std::unique_ptr<MergeScratch> _mergeScratch;
+    // The cast's members as the dirty areas are taken, kept between frames.
+    std::vector<CastMember*> _memberSnapshot;
 
     friend TimerList* TimersOf(AnimationManager* manager);
 };

@@ -5,14 +5,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "Application.h"
 #include "AtomicFileWriter.h"
+#include "File.h"
+#include "ImageHeader.h"
 #include "StringUtils.h"
 #include "SurfaceLock.h"
 
@@ -375,7 +376,12 @@ bool Canvas::AddDirtyRect(Rectangle* rect) {
         _dirtyRects.back()->Union(*rect);
         return false;
     }
-    _dirtyRects.push_back(rect);
+    if (_spareDirtyNodes.empty()) {
+        _dirtyRects.push_back(rect);
+    } else {
+        _spareDirtyNodes.front() = rect;
+        _dirtyRects.splice(_dirtyRects.end(), _spareDirtyNodes, _spareDirtyNodes.begin());
+    }
     return true;
 }
 
@@ -387,11 +393,18 @@ void Canvas::DeleteAllDirtyRects() {
     for (Rectangle* rect : _dirtyRects) {
         delete rect;
     }
-    _dirtyRects.clear();
+    _spareDirtyNodes.splice(_spareDirtyNodes.end(), _dirtyRects);
 }
 
+// Searched from the back: the frame's merge takes away the rectangles it merged from there.
 void Canvas::ClearDirtyRect(Rectangle* rect, bool deleteIt) {
-    _dirtyRects.remove(rect);
+    for (auto it = _dirtyRects.end(); it != _dirtyRects.begin();) {
+        --it;
+        if (*it == rect) {
+            _spareDirtyNodes.splice(_spareDirtyNodes.end(), _dirtyRects, it);
+            break;
+        }
+    }
     if (deleteIt) {
         delete rect;
     }
@@ -400,7 +413,8 @@ void Canvas::ClearDirtyRect(Rectangle* rect, bool deleteIt) {
 void Canvas::UpdateRects() {
     const int width = GetW();
     const int height = GetH();
-    std::vector<SDL_Rect> areas;
+    std::vector<SDL_Rect>& areas = _updateAreas;
+    areas.clear();
     if (width > 0 && height > 0) {
         for (Rectangle* rect : _dirtyRects) {
             if (!rect) {
@@ -539,8 +553,80 @@ bool Canvas::Blit(Rectangle* destination, SDL_Surface* source, Rectangle* source
     }
     SDL_Rect from = sourceRect ? *sourceRect->SdlRect() : SDL_Rect{};
     SDL_Rect to = destination ? *destination->SdlRect() : SDL_Rect{};
+    if (CopyOpaque32(source, sourceRect ? &from : nullptr, _surface, destination ? &to : nullptr)) {
+        return true;
+    }
     return SDL_BlitSurface(source, sourceRect ? &from : nullptr, _surface,
                            destination ? &to : nullptr) == 0;
+}
+
+bool Canvas::CopyOpaque32(SDL_Surface* source, const SDL_Rect* sourceRect, SDL_Surface* destination,
+                          const SDL_Rect* destinationRect) {
+    const SDL_PixelFormat* from = source->format;
+    const SDL_PixelFormat* to = destination->format;
+    const Uint32 keyOrAlpha = SDL_SRCCOLORKEY | SDL_SRCALPHA;
+    if (source == destination || (source->flags & keyOrAlpha) || SDL_MUSTLOCK(source) ||
+        SDL_MUSTLOCK(destination) || source->locked || destination->locked ||
+        from->BytesPerPixel != 4 || to->BytesPerPixel != 4 || from->Rmask != to->Rmask ||
+        from->Gmask != to->Gmask || from->Bmask != to->Bmask || from->Amask != to->Amask ||
+        !source->pixels || !destination->pixels) {
+        return false;
+    }
+    // The clipping of SDL_BlitSurface, step by step, with its 16-bit destination position.
+    Sint16 toX = destinationRect ? destinationRect->x : 0;
+    Sint16 toY = destinationRect ? destinationRect->y : 0;
+    int fromX = 0, fromY = 0, w = source->w, h = source->h;
+    if (sourceRect) {
+        fromX = sourceRect->x;
+        w = sourceRect->w;
+        if (fromX < 0) {
+            w += fromX;
+            toX = static_cast<Sint16>(toX - fromX);
+            fromX = 0;
+        }
+        w = std::min(w, source->w - fromX);
+        fromY = sourceRect->y;
+        h = sourceRect->h;
+        if (fromY < 0) {
+            h += fromY;
+            toY = static_cast<Sint16>(toY - fromY);
+            fromY = 0;
+        }
+        h = std::min(h, source->h - fromY);
+    }
+    const SDL_Rect& clip = destination->clip_rect;
+    int dx = clip.x - toX;
+    if (dx > 0) {
+        w -= dx;
+        toX = static_cast<Sint16>(toX + dx);
+        fromX += dx;
+    }
+    dx = toX + w - clip.x - clip.w;
+    if (dx > 0) {
+        w -= dx;
+    }
+    int dy = clip.y - toY;
+    if (dy > 0) {
+        h -= dy;
+        toY = static_cast<Sint16>(toY + dy);
+        fromY += dy;
+    }
+    dy = toY + h - clip.y - clip.h;
+    if (dy > 0) {
+        h -= dy;
+    }
+    if (w <= 0 || h <= 0) {
+        return true;
+    }
+    const auto* in = static_cast<const Uint8*>(source->pixels) + fromY * source->pitch + fromX * 4;
+    auto* out = static_cast<Uint8*>(destination->pixels) + toY * destination->pitch + toX * 4;
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    for (int row = 0; row < h; ++row) {
+        std::memcpy(out, in, rowBytes);
+        in += source->pitch;
+        out += destination->pitch;
+    }
+    return true;
 }
 
 bool Canvas::Blit(Canvas* source, int x, int y) {
@@ -1018,54 +1104,90 @@ SDL_Surface* Canvas::LoadImgCompatibleToSurface(const std::string& name, SDL_Pix
 
 namespace {
 
-// Reads a whole scrambled twin and decodes it as the plain name's type.
-SDL_Surface* LoadFromTwin(Debug& log, std::FILE* twin, const std::string& name) {
-    struct stat info;
-    if (fstat(fileno(twin), &info) != 0 || !S_ISREG(info.st_mode)) {
-        log.DebugSet(kSource, __LINE__);
-        log.DebugVar(-1, "Can't read encrypted image file %s", (name + "e").c_str());
-        return nullptr;
+// Reads a whole file into the buffer; false when it cannot be read or grows past its limit.
+bool ReadWholeImage(std::FILE* file, std::vector<Uint8>& buffer) {
+    std::array<Uint8, 16384> chunk;
+    size_t count;
+    while ((count = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) {
+        if (buffer.size() + count > static_cast<size_t>(File::kMaxImageBytes)) {
+            return false;
+        }
+        buffer.insert(buffer.end(), chunk.data(), chunk.data() + count);
     }
-    std::vector<Uint8> buffer(static_cast<size_t>(info.st_size));
-    const size_t read = std::fread(buffer.data(), 1, buffer.size(), twin);
-    if (std::fgetc(twin) != EOF) {
-        log.DebugSet(kSource, __LINE__);
-        log.DebugVar(-1, "Memory buffer too small %s", name.c_str());
-        return nullptr;
-    }
-    ScrambleBytes(buffer.data(), read);
+    return !std::ferror(file);
+}
 
+// A picture larger than the library holds is refused from its header, before any pixel is
+// allocated; formats whose header is not read here are checked once decoded.
+bool DeclaresTooManyPixels(Debug& log, const std::vector<Uint8>& buffer, const std::string& type,
+                           const std::string& name) {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    if (!ImageHeader::ReadSize(buffer.data(), buffer.size(), type, width, height) ||
+        ImageHeader::WithinLimits(width, height)) {
+        return false;
+    }
+    log.DebugSet(kSource, __LINE__);
+    log.DebugVar(-1,
+                 "Refusing image file %s: it declares %lld x %lld pixels, over the limit of %d "
+                 "a side and %lld in all",
+                 name.c_str(), static_cast<long long>(width), static_cast<long long>(height),
+                 ImageHeader::kMaxSide, static_cast<long long>(ImageHeader::kMaxPixels));
+    return true;
+}
+
+// Decodes an image held in memory as the plain name's type.
+SDL_Surface* DecodeImage(Debug& log, std::vector<Uint8>& buffer, const std::string& name) {
     std::string type;
     const bool typed = ImageType(name, type);
+    if (DeclaresTooManyPixels(log, buffer, type, name)) {
+        return nullptr;
+    }
     SDL_Surface* surface = nullptr;
     for (int attempt = 0; attempt < kDecodeAttempts && !surface; ++attempt) {
         try {
-            SDL_RWops* stream = SDL_RWFromMem(buffer.data(), static_cast<int>(read));
+            SDL_RWops* stream = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
             surface = IMG_LoadTyped_RW(stream, 1, typed ? type.data() : nullptr);
         } catch (...) {
             log.DebugVar(0, "Load Failed on File %s", name.c_str());
             Debug::DebugCatch("IMG_LoadTyped");
         }
     }
+    if (!surface) {
+        log.DebugSet(kSource, __LINE__);
+        log.DebugVar(-1, "Can't decode image file %s: %s", name.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    if (!ImageHeader::WithinLimits(surface->w, surface->h)) {
+        log.DebugSet(kSource, __LINE__);
+        log.DebugVar(-1, "Refusing image file %s: %d x %d pixels is over the limit", name.c_str(),
+                     surface->w, surface->h);
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
     return surface;
 }
 
-// Scrambles the plain file into its twin; false (logged) when the twin cannot be written. The twin
-// is replaced atomically, so a crash or a full disk never leaves a partial twin that later runs
-// would prefer over the plain file.
-bool WriteTwin(Debug& log, std::FILE* plain, const std::string& twinName) {
-    std::string contents;
-    std::array<char, 16384> chunk;
-    size_t count;
-    while ((count = std::fread(chunk.data(), 1, chunk.size(), plain)) > 0) {
-        contents.append(chunk.data(), count);
+// Reads a whole scrambled twin and decodes it as the plain name's type.
+SDL_Surface* LoadFromTwin(Debug& log, std::FILE* twin, const std::string& name) {
+    std::vector<Uint8> buffer;
+    if (!ReadWholeImage(twin, buffer)) {
+        log.DebugSet(kSource, __LINE__);
+        log.DebugVar(-1, "Memory buffer too small %s", name.c_str());
+        return nullptr;
     }
-    std::string error = "the image file could not be read";
-    bool written = !std::ferror(plain);
-    if (written) {
-        ScrambleBytes(reinterpret_cast<Uint8*>(contents.data()), contents.size());
-        written = AtomicFileWriter::Write(twinName, contents, error);
-    }
+    ScrambleBytes(buffer.data(), buffer.size());
+    return DecodeImage(log, buffer, name);
+}
+
+// Scrambles the plain file's bytes into its twin; false (logged) when the twin cannot be written.
+// The twin is replaced atomically, so a crash or a full disk never leaves a partial twin that
+// later runs would prefer over the plain file.
+bool WriteTwin(Debug& log, const std::vector<Uint8>& plain, const std::string& twinName) {
+    std::string contents(plain.begin(), plain.end());
+    ScrambleBytes(reinterpret_cast<Uint8*>(contents.data()), contents.size());
+    std::string error;
+    const bool written = AtomicFileWriter::Write(twinName, contents, error);
     if (!written) {
         log.DebugVar(0, "Can't write encrypted image file %s - loading the plain file: %s",
                      twinName.c_str(), error.c_str());
@@ -1078,8 +1200,14 @@ bool WriteTwin(Debug& log, std::FILE* plain, const std::string& twinName) {
 SDL_Surface* Canvas::LoadImageFile(Debug& log, const std::string& rawName) {
     const std::string name = StringUtils::Trim(rawName);
     const std::string twinName = name + "e";
+    if (File::RefusedForReading(twinName, File::kImageFile)) {
+        return nullptr;
+    }
     if (FilePtr twin = OpenFile(twinName, "rb")) {
         return LoadFromTwin(log, twin.get(), name);
+    }
+    if (File::RefusedForReading(name, File::kImageFile)) {
+        return nullptr;
     }
     FilePtr plain = OpenFile(name, "rb");
     if (!plain) {
@@ -1088,11 +1216,17 @@ SDL_Surface* Canvas::LoadImageFile(Debug& log, const std::string& rawName) {
         log.DebugFlush();
         return nullptr;
     }
+    std::vector<Uint8> buffer;
+    if (!ReadWholeImage(plain.get(), buffer)) {
+        log.DebugSet(kSource, __LINE__);
+        log.DebugVar(-1, "Can't read real image file %s", name.c_str());
+        return nullptr;
+    }
+    plain.reset();
     // A game installed in a read-only folder cannot leave twins behind; the plain file then
     // loads as it is.
-    WriteTwin(log, plain.get(), twinName);
-    plain.reset();
-    return IMG_Load(name.c_str());
+    WriteTwin(log, buffer, twinName);
+    return DecodeImage(log, buffer, name);
 }
 
 SDL_Surface* Canvas::LoadCompatible(Debug& log, const std::string& name, SDL_PixelFormat* format) {

@@ -6,6 +6,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Color.h"
 #include "Debug.h"
@@ -135,6 +136,10 @@ public:
 
 protected:
     std::list<Rectangle*> _dirtyRects;
+    // List nodes of dirty rectangles already presented, reused by the next frame's.
+    std::list<Rectangle*> _spareDirtyNodes;
+    // The areas handed to SDL_UpdateRects, kept between frames.
+    std::vector<SDL_Rect> _updateAreas;
     SDL_Surface* _surface = nullptr;
     SDL_Surface* _dropShadowSource = nullptr;
     std::unique_ptr<Canvas> _surface32;
@@ -154,6 +159,11 @@ private:
     static SDL_Surface* CreateSurface(Debug& log, Uint32 flags, int w, int h,
                                       SDL_PixelFormat* format);
     void DeleteAllDirtyRects();
+    // The opaque copy between two unlocked 32-bit software surfaces of one pixel layout, done
+    // here: SDL's copy is several times slower per pixel on rows of odd width. False when the
+    // blit is not such a copy (SDL then does it).
+    static bool CopyOpaque32(SDL_Surface* source, const SDL_Rect* sourceRect,
+                             SDL_Surface* destination, const SDL_Rect* destinationRect);
     SDL_Surface* CreateShadowFrom(SDL_Surface* source, const Color& color, int alpha);
     void RewriteShadowAlpha(int shadowAlpha);
     bool BlockFits(SDL_Surface* source, int x, int y, int width, int height,

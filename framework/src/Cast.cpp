@@ -719,7 +719,10 @@ int Cast::MeasureFrameRate(int averageFps) {
 
 int Cast::Animate(unsigned time, bool pauseMode, int averageFps) {
     AdvanceTicks(time);
-    const std::vector<CastMember*> members(_members);
+    // Animating may add or remove members; the frame animates those it started with.
+    std::vector<CastMember*> members;
+    members.swap(_animating);
+    members.assign(_members.begin(), _members.end());
     for (auto it = members.rbegin(); it != members.rend(); ++it) {
         CastMember* member = *it;
         if (pauseMode && member->Pauseable()) {
@@ -733,6 +736,7 @@ int Cast::Animate(unsigned time, bool pauseMode, int averageFps) {
                      "WARNING: In Cast Animate, uninitialized cast member caused an exception.");
         }
     }
+    members.swap(_animating);
     const int fps = MeasureFrameRate(averageFps);
     if (!_specialFade && _cursor) {
         _cursor->MarkDirty();
@@ -790,6 +794,39 @@ int Cast::MarkMoreDirty(Rectangle* rect) {
     return count;
 }
 
+int Cast::MarkMoreDirty(const std::list<Rectangle*>& areas) {
+    // Members outside the box around every area cannot touch one.
+    Rectangle bounds;
+    bool any = false;
+    for (const Rectangle* area : areas) {
+        if (area && !area->IsEmpty()) {
+            bounds = any ? bounds + *area : *area;
+            any = true;
+        }
+    }
+    if (!any) {
+        return 0;
+    }
+    int count = 0;
+    for (CastMember* member : _members) {
+        if (!member->IsVisible() || member->IsDirty()) {
+            continue;
+        }
+        const Rectangle& total = *member->GetTotalScreenRect();
+        if (!Overlaps(total, bounds)) {
+            continue;
+        }
+        for (const Rectangle* area : areas) {
+            if (area && Overlaps(total, *area)) {
+                member->MarkDirty();
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
 void Cast::AddCursorDirty() {
     if (_specialFade || !_cursor || !_cursor->IsVisible()) {
         return;
@@ -831,11 +868,7 @@ void Cast::Paint(Canvas* canvas, bool force) {
             BlitFadeOverDirtyRects(canvas);
             fadeBlitted = true;
         }
-        for (Rectangle* area : areas) {
-            if (member->UpdateIfNeeded(canvas, area, force)) {
-                break;
-            }
-        }
+        member->UpdateAreasIfNeeded(canvas, areas, force);
         member->ResetDirty();
     }
     if (!fadeBlitted) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,8 @@ public:
     // Each queued rectangle lives two frames, unless all is true.
     void ClearDirtyRects(bool all);
     int MarkMoreDirty(Rectangle* rect);
+    // The same for every area of a frame; each member's screen rectangle is worked out once.
+    int MarkMoreDirty(const std::list<Rectangle*>& areas);
     void AddCursorDirty();
     void Paint(Canvas* canvas, bool force);
     void PaintBackground(Canvas* canvas, Rectangle* rect);
@@ -156,6 +159,8 @@ private:
     void AdvanceTicks(unsigned time);
 
     std::vector<CastMember*> _members;
+    // The members as a frame animates them, kept between frames.
+    std::vector<CastMember*> _animating;
     std::vector<Rectangle*> _dirtyRects;
     std::vector<Rectangle*> _survivingRects;
     std::vector<CastMember*> _removed;

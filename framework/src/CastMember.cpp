@@ -589,6 +589,29 @@ bool CastMember::UpdateIfNeeded(Canvas* canvas, Rectangle* area, bool force) {
     return false;
 }
 
+void CastMember::UpdateAreasIfNeeded(Canvas* canvas, const std::list<Rectangle*>& areas,
+                                     bool force) {
+    if (force) {
+        for (Rectangle* area : areas) {
+            Update(canvas, area);
+        }
+        return;
+    }
+    // A clean member paints into no area.
+    if (!_dirty) {
+        return;
+    }
+    const Rectangle total = *GetTotalScreenRect();
+    for (Rectangle* area : areas) {
+        if (_dirty && Overlaps(total, *area)) {
+            Update(canvas, area);
+        } else if (!_rect.OnScreen()) {
+            _dirty = false;
+            return;
+        }
+    }
+}
+
 bool CastMember::IsDirty() {
     return _dirty;
 }

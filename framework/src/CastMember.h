@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <list>
+
 #include "Color.h"
 #include "Debug.h"
 #include "FrPoint.h"
@@ -257,6 +259,9 @@ public:
     // Paints the member into one dirty area of a frame when it needs it. True when the member
     // is off screen, so that the painter skips its remaining areas.
     bool UpdateIfNeeded(Canvas* canvas, Rectangle* area, bool force);
+    // UpdateIfNeeded over the areas of a frame, in order, with the member's screen rectangle
+    // worked out once.
+    void UpdateAreasIfNeeded(Canvas* canvas, const std::list<Rectangle*>& areas, bool force);
     static void SetSystemGravity(int gravity);
 
     // Frame bookkeeping shared with the cast and the animation manager.

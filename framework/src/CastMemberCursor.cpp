@@ -2,6 +2,7 @@
 
 #include "Cast.h"
 #include "Image.h"
+#include "Rectangle.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ CastMemberCursor::CastMemberCursor(Cast* cast, Image* arrow, FrPoint arrowHotspo
     AllowDragging(false);
     SetHighestPriorityOnDrag(false);
     Show();
+    Loop(kCursorFrameTime, -1, 0, arrowDelay);
 }
 
 CastMemberCursor::~CastMemberCursor() {
@@ -61,6 +63,17 @@ void CastMemberCursor::PlaceAtPointer() {
 }
 
 void CastMemberCursor::SetDirtyRect() {}
+
+void CastMemberCursor::Hide() {
+    // The cast repaints the area of a visible cursor only, so the last one is queued here.
+    if (IsVisible() && _cast) {
+        auto* area = new Rectangle(GetTotalScreenRect());
+        if (!_cast->AddDirtyRect(area)) {
+            delete area;
+        }
+    }
+    CastMemberImage::Hide();
+}
 
 void CastMemberCursor::SetPriority(int /*priority*/, bool /*allowBelowOne*/) {
     _priority = kCursorPriority;

@@ -28,6 +28,8 @@ public:
     void Move(int x, int y, bool notify) override;
     // The cast repaints the cursor's area itself.
     void SetDirtyRect() override;
+    // The area last painted is repainted without the pointer.
+    void Hide() override;
     // Always -99.
     void SetPriority(int priority, bool allowBelowOne = false) override;
     void Animate(unsigned time) override;

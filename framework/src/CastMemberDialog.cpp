@@ -14,6 +14,7 @@
 #include "DialogItem.h"
 #include "Font.h"
 #include "Image.h"
+#include "StringUtils.h"
 
 namespace {
 
@@ -1579,7 +1580,8 @@ bool CastMemberDialog::KeyDown(SDLKey key, SDLMod /*mod*/, unsigned short unicod
     if (key == SDLK_BACKSPACE || key == SDLK_LEFT) {
         std::string text = input->GetText();
         if (!text.empty()) {
-            text.pop_back();
+            // The last whole character, never a byte of one.
+            text = StringUtils::CutToChars(text, StringUtils::CharCount(text) - 1);
             input->SetText(text);
         }
         return true;

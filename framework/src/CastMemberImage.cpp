@@ -37,92 +37,29 @@ constexpr int kCueScript = 13;
 constexpr int kCancelledX = 10000;
 constexpr int kNotGiven = CastMemberImage::kNotGiven;
 
-// Keys the script language knows, per kind of section.
-const char* const kInitKeys[] = {
-    "Break",       "BreakAllStates", "Trace",        "Name",         "Number",    "FirstState",
-    "Show",        "Image",          "Text",         "Frame",        "Row",       "TextWidth",
-    "Font",        "FontSize",       "FontStyle",    "FontCol",      "ShadowCol", "ShadowDist",
-    "ShadowAlpha", "Justify",        "Spacing",      "Move",         "MoveRel",   "Alpha",
-    "ScaleX",      "ScaleY",         "Scale",        "Rotation",     "Priority",  "UseSmoothing",
-    "Pauseable",   "RegisteredFont", "RemoveOnDone", "DeleteOnDone",
-};
+// Keys the script language knows, per kind of section, each followed by a blank.
+const char* const kInitKeys =
+    " Break BreakAllStates Trace Name Number FirstState Show Image Text Frame Row "
+    "TextWidth Font FontSize FontStyle FontCol ShadowCol ShadowDist ShadowAlpha "
+    "Justify Spacing Move MoveRel Alpha ScaleX ScaleY Scale Rotation Priority "
+    "UseSmoothing Pauseable RegisteredFont RemoveOnDone DeleteOnDone ";
 
-const char* const kStateKeys[] = {
-    "Trace",
-    "Break",
-    "Hide",
-    "Show",
-    "MusicStop",
-    "MusicFadeOut",
-    "MusicFadeTime",
-    "SoundInit",
-    "SoundPlay",
-    "SoundCueState",
-    "SoundLoops",
-    "SoundCue",
-    "SoundPlayOneOf",
-    "Image",
-    "Frame",
-    "Row",
-    "Text",
-    "FontCol",
-    "Spacing",
-    "Priority",
-    "Move",
-    "MoveRel",
-    "MoveTo",
-    "MoveToCue",
-    "MoveToTime",
-    "MoveToTimeTransform",
-    "MoveToTimeTransformMultiplier",
-    "MoveToRel",
-    "Cycle",
-    "CycleStopFrame",
-    "CycleCue",
-    "CycleTime",
-    "CycleDirection",
-    "Alpha",
-    "FadeTo",
-    "FadeToCue",
-    "FadeToTime",
-    "Scale",
-    "ScaleX",
-    "ScaleY",
-    "ScaleTo",
-    "ScaleToX",
-    "ScaleToY",
-    "ScaleToCue",
-    "ScaleToTime",
-    "ScaleToTimeTransform",
-    "ScaleToTimeTransformMultiplier",
-    "Rotation",
-    "Rotate",
-    "RotateTime",
-    "RotateStop",
-    "RotateStopUpright",
-    "RotateTo",
-    "RotateToCue",
-    "RotateToTime",
-    "RotateToTimeTransform",
-    "RotateToTimeTransformMultiplier",
-    "BlinkStop",
-    "Blink",
-    "BlinkTimeOn",
-    "BlinkTimeOff",
-    "BlinkCue",
-    "ChangeNextState",
-    "ChangeState",
-    "LoopState",
-    "LoopCounter",
-    "LoopTime",
-    "CuePoint",
-    "Done",
-};
+const char* const kStateKeys =
+    " Trace Break Hide Show MusicStop MusicFadeOut MusicFadeTime SoundInit SoundPlay "
+    "SoundCueState SoundLoops SoundCue SoundPlayOneOf Image Frame Row Text FontCol "
+    "Spacing Priority Move MoveRel MoveTo MoveToCue MoveToTime MoveToTimeTransform "
+    "MoveToTimeTransformMultiplier MoveToRel Cycle CycleStopFrame CycleCue CycleTime "
+    "CycleDirection Alpha FadeTo FadeToCue FadeToTime Scale ScaleX ScaleY ScaleTo "
+    "ScaleToX ScaleToY ScaleToCue ScaleToTime ScaleToTimeTransform "
+    "ScaleToTimeTransformMultiplier Rotation Rotate RotateTime RotateStop "
+    "RotateStopUpright RotateTo RotateToCue RotateToTime RotateToTimeTransform "
+    "RotateToTimeTransformMultiplier BlinkStop Blink BlinkTimeOn BlinkTimeOff "
+    "BlinkCue ChangeNextState ChangeState LoopState LoopCounter LoopTime CuePoint "
+    "Done ";
 
-template <size_t N>
-bool Listed(const char* const (&keys)[N], const std::string& key) {
-    return std::any_of(std::begin(keys), std::end(keys),
-                       [&key](const char* known) { return key == known; });
+// Whether the key is one of the blank-separated names of the list.
+bool Listed(const char* keys, const std::string& key) {
+    return std::strstr(keys, (" " + key + " ").c_str()) != nullptr;
 }
 
 // A number written alone, blanks around it allowed; false for anything else.
@@ -1046,10 +983,11 @@ void CastMemberImage::StartAnimation(int n, bool skipFirstState) {
     }
 }
 
-void CastMemberImage::StartNewAnimation(ConfigFile* scriptFile, CueListener* listener, int n) {
+// Takes a script file the caller keeps, dropping one the sprite owned; false without a file.
+bool CastMemberImage::UseBorrowedScript(ConfigFile* scriptFile, CueListener* listener) {
     if (!scriptFile) {
         ReportError(__LINE__, "Assertion failed: %s", "_animConfig");
-        return;
+        return false;
     }
     if (_ownsAnimConfig && _animConfig != scriptFile) {
         delete _animConfig;
@@ -1058,23 +996,20 @@ void CastMemberImage::StartNewAnimation(ConfigFile* scriptFile, CueListener* lis
     _animConfig = scriptFile;
     _animListener = listener;
     _checkedSections.clear();
-    StartAnimation(n, false);
+    return true;
+}
+
+void CastMemberImage::StartNewAnimation(ConfigFile* scriptFile, CueListener* listener, int n) {
+    if (UseBorrowedScript(scriptFile, listener)) {
+        StartAnimation(n, false);
+    }
 }
 
 void CastMemberImage::ContinueAnimation(ConfigFile* scriptFile, CueListener* listener) {
-    if (!scriptFile) {
-        ReportError(__LINE__, "Assertion failed: %s", "_animConfig");
-        return;
+    if (UseBorrowedScript(scriptFile, listener)) {
+        PreInitAnimation();
+        ChangeState(0);
     }
-    if (_ownsAnimConfig && _animConfig != scriptFile) {
-        delete _animConfig;
-    }
-    _ownsAnimConfig = false;
-    _animConfig = scriptFile;
-    _animListener = listener;
-    _checkedSections.clear();
-    PreInitAnimation();
-    ChangeState(0);
 }
 
 void CastMemberImage::PreInitAnimation() {
@@ -1501,6 +1436,15 @@ void CastMemberImage::TryFadeTo() {
     }
     CueListener* listener = ReadInt(_stateSection, "FadeToCue", 0) != 0 ? this : nullptr;
     const int time = std::max(ReadInt(_stateSection, "FadeToTime", 1000), 0);
+    if (!IsVisible()) {
+        // A hidden sprite does not fade: it takes the target at once, and a script waiting
+        // for the fade goes on instead of waiting for ever.
+        SetAlpha(target);
+        if (listener) {
+            Cue(this, 6, 0);
+        }
+        return;
+    }
     if (target > GetAlpha()) {
         FadeIn(target, static_cast<unsigned>(time), listener);
     } else {

@@ -288,6 +288,7 @@ protected:
     std::vector<std::string> _reportedValues;
 
 private:
+    bool UseBorrowedScript(ConfigFile* scriptFile, CueListener* listener);
     void SetNameFromImage();
     void RunStateKeys(int state);
     int ClampedStopFrame(int stopFrame);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,10 +69,6 @@ bool IsNameCharacter(char character) {
            (character >= '0' && character <= '9') || character == '_';
 }
 
-void TrimTrailingBlanks(std::string& text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-}
-
 // The number as printf's "%f" writes it, however long.
 std::string FormatFixed(double value) {
     const int length = std::snprintf(nullptr, 0, "%f", value);
@@ -101,6 +98,38 @@ std::string TextFileBytes(const std::vector<std::string>& lines, int kind) {
 int LineShift(int lineIndex) {
     const int shift = lineIndex % 3;
     return shift < 0 ? shift + 3 : shift;
+}
+
+// The scrambled line read back into text; marked is working space. Both keep their capacity, so
+// a file is read back without an allocation per line.
+void DecryptLineInto(std::string_view line, int lineIndex, std::string& marked, std::string& text) {
+    const int shift = LineShift(lineIndex);
+    // Unshift, marking each escape's two blanks with "^^" and keeping its character as it is.
+    marked.assign(line);
+    for (size_t position = 0; position < marked.size();) {
+        if (position + 1 < marked.size() && marked[position] == ' ' &&
+            marked[position + 1] == ' ') {
+            marked[position] = '^';
+            marked[position + 1] = '^';
+            position += 3;
+        } else {
+            const int byte = static_cast<unsigned char>(marked[position]);
+            marked[position] =
+                static_cast<char>((byte - static_cast<int>(position % 24) - shift - 13) & 0xFF);
+            ++position;
+        }
+    }
+    // Delete each pair of "^" from the left; the character after a pair is kept unexamined.
+    text.clear();
+    for (size_t position = 0; position < marked.size();) {
+        if (position + 1 < marked.size() && marked[position] == '^' &&
+            marked[position + 1] == '^') {
+            position += 2;
+        }
+        if (position < marked.size()) {
+            text += marked[position++];
+        }
+    }
 }
 
 // Scrambles position by position; a character whose shifted byte would be a control byte
@@ -240,6 +269,112 @@ bool ConfigFile::ReadScrambledFile(bool encryptedRequired, bool silent) {
     return true;
 }
 
+// The entries of a file in the order of its lines: each one's combined key "section/key" and its
+// value, side by side in one buffer. The table is then filled in key order, each entry placed
+// at the end of the table without a search; of entries with the same key the last line's wins,
+// as when they are stored one by one.
+class ConfigFile::TableBuilder {
+public:
+    void Reserve(size_t bytes) {
+        _text.reserve(bytes);
+        _records.reserve(bytes / 24);
+        _order.reserve(bytes / 24);
+    }
+    void Add(std::string_view section, std::string_view key, std::string_view value) {
+        const Record record{_text.size(), section.size(), key.size(), value.size()};
+        _text.append(section);
+        _text += '/';
+        _text.append(key);
+        _text.append(value);
+        const std::string_view combined = Combined(record);
+        _order.push_back(
+            SortKey{Head(combined, 0), Head(combined, 8), static_cast<uint32_t>(_records.size())});
+        _records.push_back(record);
+    }
+    void Fill(EntryTable& table) {
+        if (!table.empty() || _records.size() > UINT32_MAX) {
+            for (const Record& record : _records) {
+                table.insert_or_assign(std::string(Combined(record)), NewEntry(record));
+            }
+            return;
+        }
+        // In key order; entries with the same key in the order of their lines.
+        const auto inKeyOrder = [this](const SortKey& a, const SortKey& b) {
+            if (a.head != b.head) {
+                return a.head < b.head;
+            }
+            if (a.next != b.next) {
+                return a.next < b.next;
+            }
+            const std::string_view keyA = Combined(_records[a.index]);
+            const std::string_view keyB = Combined(_records[b.index]);
+            return keyA < keyB || (keyA == keyB && a.index < b.index);
+        };
+        // A file written by this class is in key order already.
+        if (!std::is_sorted(_order.begin(), _order.end(), inKeyOrder)) {
+            std::sort(_order.begin(), _order.end(), inKeyOrder);
+        }
+        for (size_t i = 0; i < _order.size(); ++i) {
+            // The last line of a key wins.
+            if (i + 1 < _order.size() && SameKey(_order[i], _order[i + 1])) {
+                continue;
+            }
+            const Record& record = _records[_order[i].index];
+            table.emplace_hint(table.end(), std::string(Combined(record)), NewEntry(record));
+        }
+    }
+
+private:
+    struct Record {
+        size_t at;
+        size_t sectionLength;
+        size_t keyLength;
+        size_t valueLength;
+    };
+    // The first and the next eight bytes of an entry's combined key, most significant first,
+    // zeros after its end: where they differ, they order the keys as the keys themselves do.
+    struct SortKey {
+        uint64_t head;
+        uint64_t next;
+        uint32_t index;
+    };
+    static uint64_t Head(std::string_view key, size_t from) {
+        uint64_t head = 0;
+        for (size_t i = from; i < from + 8; ++i) {
+            head = head << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+        }
+        return head;
+    }
+    bool SameKey(const SortKey& a, const SortKey& b) const {
+        return a.head == b.head && a.next == b.next &&
+               Combined(_records[a.index]) == Combined(_records[b.index]);
+    }
+    std::string_view Combined(const Record& record) const {
+        return std::string_view(_text.data() + record.at,
+                                record.sectionLength + 1 + record.keyLength);
+    }
+    Entry NewEntry(const Record& record) const {
+        const char* start = _text.data() + record.at;
+        const char* value = start + record.sectionLength + 1 + record.keyLength;
+        return Entry{std::string(start, record.sectionLength),
+                     std::string(start + record.sectionLength + 1, record.keyLength),
+                     MultiType(std::string(value, record.valueLength))};
+    }
+
+    std::string _text;
+    std::vector<Record> _records;
+    std::vector<SortKey> _order;
+};
+
+namespace {
+
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+    const std::string_view::size_type last = text.find_last_not_of(' ');
+    return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
+}  // namespace
+
 void ConfigFile::ReadLines(TextFileUnicode& file, bool scrambled) {
     _encodingKind = file.Unicode();
     // What is trimmed depends on the global files loaded by now: none while the global file
@@ -247,41 +382,48 @@ void ConfigFile::ReadLines(TextFileUnicode& file, bool scrambled) {
     const bool stringsFile = _fileName == kStringsFileName;
     const bool trimKeys = _globalCfg != nullptr;
     const bool trimValues = _stringsCfg != nullptr && !stringsFile;
+    TableBuilder entries;
     std::string section;
-    std::string line;
-    for (int lineIndex = 0; file.GetLine(line); ++lineIndex) {
-        ParseLine(scrambled ? DecryptLine(line, lineIndex) : line, section, stringsFile, trimKeys,
-                  trimValues);
+    std::string marked;
+    std::string decrypted;
+    std::string_view line;
+    for (int lineIndex = 0; file.GetLineView(line); ++lineIndex) {
+        if (lineIndex == 0) {
+            entries.Reserve(file.GetLength());
+        }
+        if (scrambled) {
+            DecryptLineInto(line, lineIndex, marked, decrypted);
+            line = decrypted;
+        }
+        ParseLine(line, section, stringsFile, trimKeys, trimValues, entries);
     }
     file.Close();
+    entries.Fill(_entries);
 }
 
-void ConfigFile::ParseLine(std::string line, std::string& section, bool stringsFile, bool trimKeys,
-                           bool trimValues) {
+void ConfigFile::ParseLine(std::string_view line, std::string& section, bool stringsFile,
+                           bool trimKeys, bool trimValues, TableBuilder& entries) {
     if (line.empty() || line[0] == '#' || line[0] == ';') {
         return;
     }
     if (!stringsFile) {
-        const std::string::size_type comment = line.find('#');
-        if (comment != std::string::npos) {
-            line.erase(comment);
-        }
+        line = line.substr(0, line.find('#'));
     }
     if (line[0] == '[') {
-        const std::string::size_type close = line.find(']');
-        section = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+        const std::string_view::size_type close = line.find(']');
+        section.assign(line.substr(1, close == std::string_view::npos ? close : close - 1));
         return;
     }
-    const std::string::size_type equals = line.find('=');
-    std::string key = equals == std::string::npos ? line : line.substr(0, equals);
-    std::string value = equals == std::string::npos ? line : line.substr(equals + 1);
+    const std::string_view::size_type equals = line.find('=');
+    std::string_view key = equals == std::string_view::npos ? line : line.substr(0, equals);
+    std::string_view value = equals == std::string_view::npos ? line : line.substr(equals + 1);
     if (trimKeys) {
-        TrimTrailingBlanks(key);
+        key = WithoutTrailingBlanks(key);
     }
     if (trimValues) {
-        TrimTrailingBlanks(value);
+        value = WithoutTrailingBlanks(value);
     }
-    Store(section, key, value);
+    entries.Add(section, key, value);
 }
 
 void ConfigFile::Store(const std::string& section, const std::string& key,
@@ -314,6 +456,13 @@ MultiType ConfigFile::Find(const std::string& section, const std::string& key) {
 }
 
 std::string ConfigFile::Substitute(const std::string& value) {
+    // Most values hold no placeholder at all: a string reference needs "(" (and a strings file),
+    // a defined value "<" or ">>", a random number "[".
+    const char* const marks = _globalCfg ? "<[" : ">[";
+    if (value.find_first_of(marks) == std::string::npos &&
+        (!_stringsCfg || value.find('(') == std::string::npos)) {
+        return value;
+    }
     SubstitutionScope scope;
     if (scope.TooDeep()) {
         return value;
@@ -604,7 +753,7 @@ void ConfigFile::LoadGlobals() {
 
 ConfigFile* ConfigFile::GetGlobalConfig(const std::string& fileName) {
     File plain(fileName);
-    if (!plain.OpenR()) {
+    if (File::RefusedForReading(fileName, File::kConfigFile) || !plain.OpenR()) {
         return nullptr;
     }
     plain.Close();
@@ -637,34 +786,9 @@ std::string ConfigFile::EncryptLine(const std::string& line, int lineIndex) {
 }
 
 std::string ConfigFile::DecryptLine(const std::string& line, int lineIndex) {
-    const int shift = LineShift(lineIndex);
-    // Unshift, marking each escape's two blanks with "^^" and keeping its character as it is.
-    std::string marked = line;
-    for (size_t position = 0; position < marked.size();) {
-        if (position + 1 < marked.size() && marked[position] == ' ' &&
-            marked[position + 1] == ' ') {
-            marked[position] = '^';
-            marked[position + 1] = '^';
-            position += 3;
-        } else {
-            const int byte = static_cast<unsigned char>(marked[position]);
-            marked[position] =
-                static_cast<char>((byte - static_cast<int>(position % 24) - shift - 13) & 0xFF);
-            ++position;
-        }
-    }
-    // Delete each pair of "^" from the left; the character after a pair is kept unexamined.
+    std::string marked;
     std::string text;
-    text.reserve(marked.size());
-    for (size_t position = 0; position < marked.size();) {
-        if (position + 1 < marked.size() && marked[position] == '^' &&
-            marked[position + 1] == '^') {
-            position += 2;
-        }
-        if (position < marked.size()) {
-            text += marked[position++];
-        }
-    }
+    DecryptLineInto(line, lineIndex, marked, text);
     return text;
 }
 
@@ -696,9 +820,10 @@ const char* const kSoundsSection = "sounds";
 const char* const kDelayPrefix = "DELAY_";
 const char* const kGroupPrefix = "GROUP_";
 
+// Opening a FIFO would wait for a writer: only a regular file within the size limit counts.
 bool CanOpen(const std::string& path) {
     File file(path);
-    return file.OpenR();
+    return !File::RefusedForReading(path, File::kSoundFile) && file.OpenR();
 }
 
 // Removes the prefix from name when it starts with it.
@@ -724,7 +849,11 @@ void ConfigFile::HandleSounds(bool pause) {
     if (!_soundTable.empty()) {
         Sound::UnRegisterSounds(_soundTable);
     }
-    for (const auto& [combined, entry] : _entries) {
+    // The section's entries lie together in the table, where its combined keys begin.
+    const std::string prefix = CombinedKey(kSoundsSection, "");
+    for (auto it = _entries.lower_bound(prefix);
+         it != _entries.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+        const Entry& entry = it->second;
         if (entry.section != kSoundsSection) {
             continue;
         }
@@ -854,11 +983,42 @@ Font* ConfigFile::GetFont(const std::string& section) {
     return NewFont(section, "font", "fontsize", "fontstyle");
 }
 
+// A font size of NaN or infinity gives the default 16, one above the largest size the largest;
+// a size below 1 is left for NewFont to refuse.
+int ConfigFile::ReadFontSize(const std::string& section, const std::string& key) {
+    constexpr int kDefault = 16;
+    const double size = static_cast<double>(Value(section, key, double(kDefault)));
+    if (std::isfinite(size) && size <= Font::kMaxSize) {
+        return static_cast<int>(std::max(size, -1e9));
+    }
+    const int used = std::isfinite(size) ? Font::kMaxSize : kDefault;
+    ReportFontNumber(section, key, "is not a size from 1 to 500", used);
+    return used;
+}
+
+// A style outside the style bits (bold 1, italic 2, underline 4) gives the normal style.
+int ConfigFile::ReadFontStyle(const std::string& section, const std::string& key) {
+    const double style = static_cast<double>(Value(section, key, 0.0));
+    if (std::isfinite(style) && style >= 0 && style <= Font::kAllStyles) {
+        return static_cast<int>(style);
+    }
+    ReportFontNumber(section, key, "is not a style from 0 to 7", 0);
+    return 0;
+}
+
+void ConfigFile::ReportFontNumber(const std::string& section, const std::string& key,
+                                  const char* problem, int used) {
+    const std::string text = Value(section, key, std::string());
+    DebugSet(kSourceFile, __LINE__);
+    DebugVar(-1, "Font %s/%s=%s %s - using %d", section.c_str(), key.c_str(), text.c_str(), problem,
+             used);
+}
+
 Font* ConfigFile::NewFont(const std::string& section, const std::string& fontKey,
                           const std::string& sizeKey, const std::string& styleKey) {
     const std::string file = Value(section, fontKey, std::string());
-    const int size = static_cast<int>(static_cast<double>(Value(section, sizeKey, 16.0)));
-    const int style = static_cast<int>(static_cast<double>(Value(section, styleKey, 0.0)));
+    const int size = ReadFontSize(section, sizeKey);
+    const int style = ReadFontStyle(section, styleKey);
     if (file.empty()) {
         return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Color.h"
@@ -178,8 +179,10 @@ private:
     bool ReadFile(bool encryptedRequired, bool silent);
     bool ReadScrambledFile(bool encryptedRequired, bool silent);
     void ReadLines(TextFileUnicode& file, bool scrambled);
-    void ParseLine(std::string line, std::string& section, bool stringsFile, bool trimKeys,
-                   bool trimValues);
+    // Collects the entries of the file's lines, then fills the table from them in one go.
+    class TableBuilder;
+    void ParseLine(std::string_view line, std::string& section, bool stringsFile, bool trimKeys,
+                   bool trimValues, TableBuilder& entries);
     void Store(const std::string& section, const std::string& key, const std::string& value);
     bool WritesScrambled() const;
     std::string FlushContents() const;
@@ -195,6 +198,11 @@ private:
     Sound* PrepareSound(const std::string& name, const std::string& path, bool delayed, bool pause);
     void PrepareSoundGroup(const std::string& name, const std::string& path, bool pause);
     void ReleaseSounds();
+    // A registered or configured font's bounded size and style, logged when out of bounds.
+    int ReadFontSize(const std::string& section, const std::string& key);
+    int ReadFontStyle(const std::string& section, const std::string& key);
+    void ReportFontNumber(const std::string& section, const std::string& key, const char* problem,
+                          int used);
 
     int _numErrors = 0;
     EntryTable _entries;

@@ -49,10 +49,10 @@ void ConfigFileGame::ReadSettings() {
     _fps = ReadFlag("fps", false);
     _checkCPU = ReadFlag("checkcpu", true);
     _cpuThreshold = ReadInt("cputhreshold", 400);
-    _appBytesPerPixel = ReadInt("appbytesperpixel", 32);
-    _appWidth = ReadInt("appwidth", 800);
-    _appHeight = ReadInt("appheight", 600);
-    _testSlow = ReadInt("testslow", 0);
+    _appBytesPerPixel = ReadColourDepth();
+    _appWidth = ReadClamped("appwidth", 800, kMinWidth, kMaxWidth);
+    _appHeight = ReadClamped("appheight", 600, kMinHeight, kMaxHeight);
+    _testSlow = ReadClamped("testslow", 0, 0, kMaxTestSlow);
     _cpuSBThreshold = ReadInt("cpusbthreshold", 800);
     _videoMemThreshold = ReadInt("videomemthreshold", 4096);
     _allowLoadingThread = ReadFlag("allowloadingthread", true);
@@ -104,6 +104,20 @@ int ConfigFileGame::ReadClamped(const char* key, int defaultValue, int low, int 
 bool ConfigFileGame::ReadFlag(const char* key, bool defaultValue) {
     const std::optional<double> number = ReadWholeNumber(key, defaultValue ? 1 : 0);
     return number ? *number != 0 : defaultValue;
+}
+
+// The window opens at 16 or 32 bits; any other depth opens at 32.
+int ConfigFileGame::ReadColourDepth() {
+    constexpr int kDefault = 32;
+    const std::optional<double> number = ReadWholeNumber("appbytesperpixel", kDefault);
+    if (!number) {
+        return kDefault;
+    }
+    if (*number != 16 && *number != 32) {
+        ReportBadValue("appbytesperpixel", "is neither 16 nor 32", kDefault);
+        return kDefault;
+    }
+    return static_cast<int>(*number);
 }
 
 // 255 or less becomes 256, above 4096 becomes 4096, then down to a multiple of 4.

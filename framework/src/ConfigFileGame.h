@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ConfigFile.h"
+#include "GameTime.h"
 
 // The per-user game settings ("game.cfg" in the application-support folder): window size and
 // depth, volumes, detail level and hardware thresholds, read once into public members; the
@@ -13,6 +14,14 @@ public:
     static constexpr const char* kFileName = "game.cfg";
     static constexpr const char* kSection = "game";
     static constexpr int kMaxVolume = 127;
+    // A window from 160 x 120 to 7680 x 4320 (8K); a larger one could not be allocated or
+    // would overflow SDL 1.2's 16-bit row length.
+    static constexpr int kMinWidth = 160;
+    static constexpr int kMinHeight = 120;
+    static constexpr int kMaxWidth = 7680;
+    static constexpr int kMaxHeight = 4320;
+    // Slow testing sleeps 10 * testslow - 9 ms at every clock read.
+    static constexpr int kMaxTestSlow = GameTime::kMaxTestSlow;
 
     // Reads the file plain and silently; a missing file gives every default and is created by
     // the first Flush.
@@ -59,6 +68,7 @@ private:
     int ReadInt(const char* key, int defaultValue);
     int ReadClamped(const char* key, int defaultValue, int low, int high);
     bool ReadFlag(const char* key, bool defaultValue);
+    int ReadColourDepth();
     int ReadAudioBufferSize();
     void ReportBadValue(const char* key, const std::string& problem, int used);
 };

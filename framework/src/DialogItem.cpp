@@ -4,8 +4,10 @@
 
 #include "Canvas.h"
 #include "CastMemberDialog.h"
+#include "CastMemberText.h"
 #include "Font.h"
 #include "Image.h"
+#include "ImeHandler.h"
 #include "StringUtils.h"
 #include "TextSurface.h"
 
@@ -73,6 +75,8 @@ DialogItem::DialogItem(CastMemberDialog* dialog, int kind, int x, int y, int id,
 }
 
 DialogItem::~DialogItem() {
+    // The dialog may be going too: what the handler hands back must not repaint it.
+    _dialog = nullptr;
     ReleaseIme();
     DeleteTextSurfaces();
     DeleteLineSurfaces();
@@ -113,7 +117,8 @@ void DialogItem::SetText(const std::string& text) {
             // The text must fit inside the box beside the scroll bar; it is cut from the end.
             const int room = _boxSize.w - _scrollBarWidth - kTextMargin;
             for (int i = 0; i < kMaxTrim && !_text.empty() && room < _textSize.w; ++i) {
-                _text.pop_back();
+                // Whole characters: a UTF-8 sequence is never cut apart.
+                _text = StringUtils::CutToChars(_text, StringUtils::CharCount(_text) - 1);
                 _textSize = _font->TextDim(_text);
             }
         }
@@ -638,13 +643,17 @@ void DialogItem::SetListBoxHilightCol(const Color& color) {
 
 // The minimal handler has no composition of its own: the item only remembers who serves it.
 void DialogItem::GetIme(ImeHandler* handler) {
-    if (handler) {
+    if (handler && !_ime && handler->StartInput(this, _font)) {
         _ime = handler;
     }
 }
 
 void DialogItem::ReleaseIme() {
+    ImeHandler* handler = _ime;
     _ime = nullptr;
+    if (handler) {
+        handler->EndInput(this);
+    }
 }
 
 // ---- Painting ----
@@ -799,12 +808,25 @@ void DialogItem::PaintTextInput(Canvas* canvas, int x0, int y0) {
     if (_textSurface) {
         _textSurface->Blit(canvas, textX, textY);
     }
-    _paintRect.Set(textX - 2, textY - 2, textWidth + 4 + kCaretWidth, _textSize.h + 4);
+    // While an input method serves the input, its composition follows the text on screen and
+    // the caret follows the composition, in the handler's colour.
+    int caretX = textX + textWidth;
+    Color caretColor = _textColor;
+    CastMemberText* composition = _ime ? _ime->GetCastMemberText() : nullptr;
+    if (composition) {
+        const int compositionX = GetScreenX() + 7 + textWidth;
+        const int compositionY = GetScreenY() + 3;
+        if (composition->GetX() != compositionX || composition->GetY() != compositionY) {
+            composition->Move(compositionX, compositionY, false);
+        }
+        caretX += composition->GetActualWidth();
+        _ime->GetCaretColor(&caretColor);
+    }
+    _paintRect.Set(textX - 2, textY - 2, caretX - textX + 4 + kCaretWidth, _textSize.h + 4);
     if (_caretOn) {
-        canvas->FillRect(
-            Rectangle(static_cast<Sint16>(textX + textWidth), static_cast<Sint16>(y + 3),
-                      kCaretWidth, static_cast<Sint16>(_boxSize.h - 6)),
-            _textColor);
+        canvas->FillRect(Rectangle(static_cast<Sint16>(caretX), static_cast<Sint16>(y + 3),
+                                   kCaretWidth, static_cast<Sint16>(_boxSize.h - 6)),
+                         caretColor);
     }
 }
 

@@ -1,7 +1,37 @@
 #include "File.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
+
+#include "Debug.h"
+
+namespace {
+
+const char* KindName(File::Kind kind) {
+    switch (kind) {
+        case File::kConfigFile:
+            return "configuration";
+        case File::kImageFile:
+            return "image";
+        case File::kFontFile:
+            return "font";
+        case File::kSoundFile:
+            return "sound";
+        case File::kMusicFile:
+            return "music";
+    }
+    return "data";
+}
+
+void ReportRefusal(const std::string& name, File::Kind kind, int line, const std::string& why) {
+    Debug log("File");
+    log.DebugSet("framework/src/File", line);
+    log.DebugVar(-1, "Refusing to read %s file %s: %s", KindName(kind), name.c_str(), why.c_str());
+}
+
+}  // namespace
 
 File::File(const std::string& name) : _name(name) {}
 
@@ -86,6 +116,40 @@ void File::Close() {
 void File::Flush() {
     Close();
     OpenA();
+}
+
+std::int64_t File::MaxBytes(Kind kind) {
+    switch (kind) {
+        case kConfigFile:
+            return kMaxConfigBytes;
+        case kImageFile:
+            return kMaxImageBytes;
+        case kFontFile:
+            return kMaxFontBytes;
+        case kSoundFile:
+            return kMaxSoundBytes;
+        case kMusicFile:
+            return kMaxMusicBytes;
+    }
+    return kMaxConfigBytes;
+}
+
+bool File::RefusedForReading(const std::string& name, Kind kind) {
+    struct stat info;
+    if (::stat(name.c_str(), &info) != 0) {
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ReportRefusal(name, kind, __LINE__, "not a regular file");
+        return true;
+    }
+    if (info.st_size > MaxBytes(kind)) {
+        ReportRefusal(name, kind, __LINE__,
+                      std::to_string(info.st_size) + " bytes is over the limit of " +
+                          std::to_string(MaxBytes(kind)));
+        return true;
+    }
+    return false;
 }
 
 int File::Delete(const std::string& name) {

@@ -2,12 +2,31 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 
 // A thin file wrapper over SDL's read/write streams.
 class File {
 public:
     enum State { kNeverOpened = 0, kClosed = 1, kOpen = 2, kOpenFailed = 3 };
+
+    // What a file read by the library holds; each kind has its own size limit.
+    enum Kind { kConfigFile, kImageFile, kFontFile, kSoundFile, kMusicFile };
+    static constexpr std::int64_t kMiB = 1024 * 1024;
+    // Configuration files are read whole into memory, as are images (and their scrambled twins)
+    // and sounds; fonts are mapped by FreeType; music is streamed while it plays.
+    static constexpr std::int64_t kMaxConfigBytes = 16 * kMiB;
+    static constexpr std::int64_t kMaxImageBytes = 64 * kMiB;
+    static constexpr std::int64_t kMaxFontBytes = 64 * kMiB;
+    static constexpr std::int64_t kMaxSoundBytes = 64 * kMiB;
+    static constexpr std::int64_t kMaxMusicBytes = 512 * kMiB;
+    static std::int64_t MaxBytes(Kind kind);
+
+    // True (with a log line) when the file exists but must not be read: it is not a regular file
+    // (a folder, a device such as /dev/zero, a FIFO that would block) or it is larger than its
+    // kind's limit. A missing file is not refused: opening it fails and the caller reports that.
+    // Every reader of library files asks this before opening.
+    static bool RefusedForReading(const std::string& name, Kind kind);
 
     explicit File(const std::string& name);
     File(const File&) = delete;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "File.h"
 #include "StringUtils.h"
 
 namespace {
@@ -23,8 +24,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
 // Why no font of that size can be opened now, or null. SDL_ttf leaks the opened file when asked
 // before TTF_Init, so that case is caught before asking.
 const char* RefusalReason(int size) {
-    if (size < 1) {
-        return "the size must be at least 1";
+    if (size < Font::kMinSize || size > Font::kMaxSize) {
+        return "the size must be 1 to 500";
     }
     if (!TTF_WasInit()) {
         return "TrueType is not started";
@@ -56,6 +57,9 @@ bool Font::Init(const std::string& name, int size, int style) {
         return false;
     }
     const char* reason = RefusalReason(size);
+    if (!reason && File::RefusedForReading(name, File::kFontFile)) {
+        reason = "the file is refused";
+    }
     if (!reason) {
         try {
             _font = TTF_OpenFont(name.c_str(), size);
@@ -118,8 +122,7 @@ void Font::SetStyle(int style) {
     if (!Usable(__LINE__)) {
         return;
     }
-    const int allStyles = TTF_STYLE_BOLD | TTF_STYLE_ITALIC | TTF_STYLE_UNDERLINE;
-    TTF_SetFontStyle(_font, style >= 0 && style <= allStyles ? style : TTF_STYLE_NORMAL);
+    TTF_SetFontStyle(_font, style >= 0 && style <= kAllStyles ? style : TTF_STYLE_NORMAL);
 }
 
 Dimension Font::LineDim(const std::string& line) {

@@ -13,6 +13,12 @@
 // layout needs.
 class Font : public Debug {
 public:
+    // Point sizes a font may be opened at; larger ones would render glyphs of absurd size.
+    static constexpr int kMinSize = 1;
+    static constexpr int kMaxSize = 500;
+    // All the style bits: bold 1, italic 2, underline 4.
+    static constexpr int kAllStyles = TTF_STYLE_BOLD | TTF_STYLE_ITALIC | TTF_STYLE_UNDERLINE;
+
     // No font opened.
     Font();
     Font(const std::string& name, int size);

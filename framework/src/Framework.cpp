@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -35,7 +36,7 @@
 #include "Rectangle.h"
 #include "Sound.h"
 #include "TRandomMersenne.h"
-#include "Thread.h"
+#include "WebUpdater.h"
 
 namespace {
 
@@ -103,16 +104,19 @@ std::string ProcessName() {
 }
 
 // A size read from the fonts file; a missing or unusable one keeps the built-in size.
+// NaN, infinity or a size below 1 keeps the built-in size; one above the largest the largest.
 int FontSize(ConfigFile& fonts, Debug& log, const char* key, int fallback) {
-    const int size = static_cast<int>(
-        static_cast<double>(fonts.Value(kFontSection, key, ConfigFile::kNoDefault)));
-    if (size >= 1) {
-        return size;
+    const double size = static_cast<double>(fonts.Value(kFontSection, key, ConfigFile::kNoDefault));
+    if (std::isfinite(size) && size >= Font::kMinSize && size <= Font::kMaxSize) {
+        return static_cast<int>(size);
     }
+    const int used = std::isfinite(size) && size > Font::kMaxSize ? Font::kMaxSize : fallback;
+    const std::string text =
+        static_cast<std::string>(fonts.Value(kFontSection, key, ConfigFile::kNoDefault));
     log.DebugSet(kSource, __LINE__);
-    log.DebugVar(-1, "%s: font/%s is not a usable size (%d); using %d", kFontsFile, key, size,
-                 fallback);
-    return fallback;
+    log.DebugVar(-1, "%s: font/%s is not a usable size (%s); using %d", kFontsFile, key,
+                 text.c_str(), used);
+    return used;
 }
 
 }  // namespace
@@ -135,7 +139,7 @@ Framework::~Framework() {
     CloseFrameworkFonts();
     _skin.reset();
     ConfigFile::DeleteGlobalConfigs();
-    StopWebUpdater();
+    DeleteWebUpdater();
     Channel::Allocate(0);
     Audio::Close();
     ReleaseCursor();
@@ -220,13 +224,30 @@ void Framework::CreateRegisteredFonts(ConfigFile* fontsFile) {
     for (const std::string& key : fontsFile->GetKeysInSection(kRegisteredFontsSection)) {
         const std::string section =
             static_cast<std::string>(fontsFile->Value(kRegisteredFontsSection, key, ""));
-        Font* font = section.empty() ? nullptr : fontsFile->NewFont(section);
+        const std::string file =
+            section.empty() ? std::string()
+                            : static_cast<std::string>(fontsFile->Value(section, "font", ""));
+        Font* font = file.empty() ? nullptr : fontsFile->NewFont(section);
         if (!font) {
+            // NewFont has logged why a named file could not be opened at its size.
             DebugSet(kSource, __LINE__);
-            DebugVar(-1,
-                     "Configuration error in %s: registered font \"%s\" has no font file "
-                     "(section \"%s\", key \"font\")",
-                     fontsFile->GetFileName().c_str(), key.c_str(), section.c_str());
+            if (file.empty()) {
+                DebugVar(-1,
+                         "Configuration error in %s: registered font \"%s\" has no font file "
+                         "(section \"%s\", key \"font\")",
+                         fontsFile->GetFileName().c_str(), key.c_str(), section.c_str());
+            } else if (static_cast<double>(fontsFile->Value(section, "fontsize", 16.0)) < 1) {
+                DebugVar(-1,
+                         "Configuration error in %s: registered font \"%s\" has an unusable size "
+                         "(section \"%s\", key \"fontsize\")",
+                         fontsFile->GetFileName().c_str(), key.c_str(), section.c_str());
+            } else {
+                DebugVar(-1,
+                         "Configuration error in %s: registered font \"%s\" could not open its "
+                         "font file %s: missing, refused or not a font (section \"%s\")",
+                         fontsFile->GetFileName().c_str(), key.c_str(), file.c_str(),
+                         section.c_str());
+            }
             continue;
         }
         ConfigFile::RegisterFont(font, section);
@@ -606,8 +627,8 @@ int Framework::GetCPUThreshold() {
 }
 
 void Framework::CreateNewWebUpdater(int kind, const std::string& first, const std::string& second) {
-    _webUpdater.reset();
-    _webUpdater.reset(NewWebUpdater(kind, first, second));
+    DeleteWebUpdater();
+    _webUpdater = std::make_unique<WebUpdater>(this, kind, first, second);
 }
 
 int Framework::GetSessionId() {
@@ -775,7 +796,7 @@ void Framework::RepaintAll() {
 
 // ---- Shutdown ----
 
-void Framework::StopWebUpdater() {
+void Framework::DeleteWebUpdater() {
     if (!_webUpdater) {
         return;
     }
@@ -881,9 +902,9 @@ unsigned Framework::RandInt32(int a, int b) {
     return static_cast<unsigned>(generator.IRandom(std::min(a, b), std::max(a, b)));
 }
 
-// ---- The script and the web updater ----
-// They arrive with the game shell. Until then the shell's own screens are taken to be showing,
-// no script loads menu resources and no updater worker is made.
+// ---- The script ----
+// It arrives with the game shell. Until then the shell's own screens are taken to be showing
+// and no script loads menu resources.
 
 bool Framework::ScriptShowsShellScreen() {
     return true;
@@ -894,11 +915,6 @@ bool Framework::ScriptLoadMenuResources(bool /*onThread*/) {
 }
 
 void Framework::ScriptWaitOnThreads() {}
-
-Thread* Framework::NewWebUpdater(int /*kind*/, const std::string& /*first*/,
-                                 const std::string& /*second*/) {
-    return nullptr;
-}
 
 // ---- Platform services ----
 

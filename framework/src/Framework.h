@@ -17,7 +17,7 @@ class ConfigFileGame;
 class ConfigFileSplash;
 class Font;
 class Script;
-class Thread;
+class WebUpdater;
 
 // The application object of every game: reads the per-user settings, opens the window, audio
 // and fonts at start-up, forwards input and window events to the animation manager, and offers
@@ -136,7 +136,7 @@ public:
     virtual int GetAppBytesPerPixel();
     virtual int GetAudioBufferSize();
     virtual int GetCPUThreshold();
-    // Replaces the web-updater worker.
+    // Replaces the web-updater worker: the previous one is deleted (see DeleteWebUpdater).
     virtual void CreateNewWebUpdater(int kind, const std::string& first, const std::string& second);
     virtual int GetSessionId();
 
@@ -156,7 +156,11 @@ public:
     ConfigFileGame* GetGameConfig() { return _gameConfig.get(); }
     Script* GetScript() { return _script; }
     CastMemberCursor* GetCursor() { return _cursor.get(); }
-    Thread* GetWebUpdater() { return _webUpdater.get(); }
+    // The framework is the worker's one owner: the shell reads a finished worker through
+    // GetWebUpdater and lets it go with DeleteWebUpdater, never with delete.
+    WebUpdater* GetWebUpdater() { return _webUpdater.get(); }
+    // Waits for the worker (20 ms polls, 5 s at most) and deletes it; nothing without one.
+    void DeleteWebUpdater();
     void SetPlayerName(const std::string& name) { _playerName = name; }
     void SetPlayerFileName(const std::string& name) { _playerFileName = name; }
     // While held, regaining focus or being restored leaves the game clock stopped.
@@ -190,21 +194,18 @@ private:
     void RestartGameClock();
     void StopGameClock();
     void RepaintAll();
-    void StopWebUpdater();
     void ReleaseCursor();
 
-    // The game-shell script and the web updater arrive with the shell; until then these stand
-    // in for their calls.
+    // The game-shell script arrives with the shell; until then these stand in for its calls.
     bool ScriptShowsShellScreen();
     bool ScriptLoadMenuResources(bool onThread);
     void ScriptWaitOnThreads();
-    Thread* NewWebUpdater(int kind, const std::string& first, const std::string& second);
 
     std::unique_ptr<CastMemberCursor> _cursor;
     std::unique_ptr<AnimationManager> _animationManager;
     std::unique_ptr<ConfigFileGame> _gameConfig;
     std::array<std::unique_ptr<Font>, kFrameworkFontCount> _frameworkFonts;
-    std::unique_ptr<Thread> _webUpdater;
+    std::unique_ptr<WebUpdater> _webUpdater;
     bool _clockHeld = false;
     bool _inputFocus = true;
     std::string _playerFileName;

@@ -43,15 +43,19 @@ void GameTime::SetTestSlow(int n) {
     }
 }
 
-// A negative factor would turn the per-call sleep into a wait of weeks.
+// A negative or huge factor would turn the per-call sleep into a wait of weeks.
 int GameTime::ValidTestSlow(int n) {
-    if (n >= 0) {
+    if (n >= 0 && n <= kMaxTestSlow) {
         return n;
     }
     Debug log("GameTime");
     log.DebugSet("framework/src/GameTime", __LINE__);
-    log.DebugVar(-1, "Slow-test factor %d is negative; slow testing stays off", n);
-    return 0;
+    if (n < 0) {
+        log.DebugVar(-1, "Slow-test factor %d is negative; slow testing stays off", n);
+        return 0;
+    }
+    log.DebugVar(-1, "Slow-test factor %d is above %d; using %d", n, kMaxTestSlow, kMaxTestSlow);
+    return kMaxTestSlow;
 }
 
 Uint32 GameTime::Now() {

@@ -1,6 +1,7 @@
 #include "Music.h"
 
 #include "Audio.h"
+#include "File.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ bool Playable(Music* music) {
 bool Music::_noMusic = false;
 
 Music::Music(const char* fileName) : Debug(std::string("Music") + (fileName ? fileName : "")) {
-    if (_noMusic || !fileName || !Audio::IsOpen()) {
+    if (_noMusic || !fileName || !Audio::IsOpen() ||
+        File::RefusedForReading(fileName, File::kMusicFile)) {
         return;
     }
     _music = Audio::Guarded<Mix_Music*>(nullptr, [&] { return Mix_LoadMUS(fileName); });

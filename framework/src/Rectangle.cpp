@@ -1,6 +1,7 @@
 #include "Rectangle.h"
 
 #include <algorithm>
+#include <new>
 
 int Rectangle::screenW = 0;
 int Rectangle::screenH = 0;
@@ -38,7 +39,86 @@ long long WrapInto(long long value, long long start, long long length) {
     return start + offset;
 }
 
+// Freed rectangle blocks of this thread, linked through their first bytes. A block freed on
+// another thread than the one that made it simply joins that thread's list.
+struct SpareBlock {
+    SpareBlock* next;
+};
+
+class SpareRectangles {
+public:
+    SpareRectangles() = default;
+    SpareRectangles(const SpareRectangles&) = delete;
+    SpareRectangles& operator=(const SpareRectangles&) = delete;
+    ~SpareRectangles() {
+        while (_first) {
+            SpareBlock* next = _first->next;
+            ::operator delete(_first);
+            _first = next;
+        }
+        _count = 0;
+        // Rectangles freed later on this thread go back to the heap.
+        _closed = true;
+    }
+    void* Take() {
+        SpareBlock* block = _first;
+        if (block) {
+            _first = block->next;
+            --_count;
+        }
+        return block;
+    }
+    bool Keep(void* block) {
+        if (_closed || _count >= kMaxSpare) {
+            return false;
+        }
+        _first = new (block) SpareBlock{_first};
+        ++_count;
+        return true;
+    }
+
+private:
+    // Enough for the areas of a few thousand moving members.
+    static constexpr size_t kMaxSpare = 16384;
+    SpareBlock* _first = nullptr;
+    size_t _count = 0;
+    bool _closed = false;
+};
+
+// The address sanitizer must see every rectangle freed, to catch a use after the free.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ARVO_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(ARVO_ADDRESS_SANITIZER)
+constexpr bool kKeepSpares = false;
+#else
+constexpr bool kKeepSpares = true;
+#endif
+
+thread_local SpareRectangles spares;
+
 }  // namespace
+
+void* Rectangle::operator new(std::size_t size) {
+    if (kKeepSpares && size == sizeof(Rectangle)) {
+        if (void* block = spares.Take()) {
+            return block;
+        }
+    }
+    return ::operator new(size);
+}
+
+void Rectangle::operator delete(void* block, std::size_t size) noexcept {
+    if (!block) {
+        return;
+    }
+    if (kKeepSpares && size == sizeof(Rectangle) && spares.Keep(block)) {
+        return;
+    }
+    ::operator delete(block);
+}
 
 Rectangle::Rectangle() : Rectangle(0, 0, 0, 0) {}
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+
 #include "Dimension.h"
 #include "FrPoint.h"
 
@@ -19,6 +21,11 @@ public:
     Rectangle(const Rectangle& other) = default;
     Rectangle& operator=(const Rectangle& other);
     virtual ~Rectangle() = default;
+
+    // Dirty-area records are made and freed many times a frame: freed blocks are kept (per
+    // thread, up to a limit) and handed out again, so a steady frame allocates none.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     void Copy(const Rectangle& other) { *this = other; }
     void Set(int newX, int newY, int newW, int newH);

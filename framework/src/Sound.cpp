@@ -7,6 +7,7 @@
 
 #include "Audio.h"
 #include "Channel.h"
+#include "File.h"
 
 namespace {
 
@@ -78,6 +79,10 @@ Sound* Sound::LoadSound(const std::string& path, bool delayLoad) {
 bool Sound::Init() {
     if (_chunk || _fileName[0] == '\0') {
         return _chunk != nullptr;
+    }
+    if (_refused || File::RefusedForReading(_fileName, File::kSoundFile)) {
+        _refused = true;
+        return false;
     }
     _chunk = Audio::Guarded<Mix_Chunk*>(nullptr, [&] {
         SDL_RWops* stream = SDL_RWFromFile(_fileName, "rb");

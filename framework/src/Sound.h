@@ -88,6 +88,8 @@ private:
     char _fileName[MAX_FILENAME_LEN] = {};
     Mix_Chunk* _chunk = nullptr;
     bool _failureReported = false;
+    // A refused file (not a regular file, or too large) is never opened again.
+    bool _refused = false;
 
     static std::vector<SoundTable> _sounds;
     static std::map<std::string, int> _playedsoundnum;

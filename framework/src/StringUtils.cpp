@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "ConfigFileMenu.h"
 #include "Debug.h"
 #include "Font.h"
 
@@ -15,11 +16,6 @@ namespace {
 
 const std::string kBlankAndHyphen = " -";
 const std::string kBlankAndTab = " \t";
-
-std::string& NumSeparator() {
-    static std::string separator = ",";
-    return separator;
-}
 
 // Appends line to lines in pieces of at most maxChars characters.
 void AppendCutToLength(std::string line, std::vector<std::string>& lines, int maxChars) {
@@ -70,7 +66,7 @@ size_t SequenceLength(unsigned char lead, unsigned char& secondMin, unsigned cha
     return 0;
 }
 
-std::string FormatMagnitude(long long number) {
+std::string FormatMagnitude(long long number, const std::string& separator) {
     std::string result;
     while (true) {
         char group[8];
@@ -81,7 +77,7 @@ std::string FormatMagnitude(long long number) {
         if (number == 0) {
             return result;
         }
-        result.insert(0, NumSeparator());
+        result.insert(0, separator);
     }
 }
 
@@ -260,21 +256,23 @@ std::string FormatNum(int number) {
     if (number == 0) {
         return "0";
     }
+    // The menu file's separator, as it is at the time of the call.
+    const std::string separator = ConfigFileMenu::GetNumSeparator();
     // Negative numbers group their magnitude behind a minus sign.
     if (number < 0) {
-        std::string grouped = FormatMagnitude(-static_cast<long long>(number));
+        std::string grouped = FormatMagnitude(-static_cast<long long>(number), separator);
         grouped.insert(grouped.begin(), '-');
         return grouped;
     }
-    return FormatMagnitude(number);
+    return FormatMagnitude(number, separator);
 }
 
 std::string GetNumSeparator() {
-    return NumSeparator();
+    return ConfigFileMenu::GetNumSeparator();
 }
 
 void SetNumSeparator(const std::string& separator) {
-    NumSeparator() = separator;
+    ConfigFileMenu::SetNumSeparator(separator);
 }
 
 }  // namespace StringUtils

@@ -57,7 +57,8 @@ std::string URLEncode(const std::string& text);
 // The number with its digits grouped by thousands with the separator ("1,000").
 std::string FormatNum(int number);
 
-// The thousands separator of FormatNum: "," until set.
+// The thousands separator of FormatNum, which is the menu file's (ConfigFileMenu): "," until
+// a menu file or SetNumSeparator sets it.
 std::string GetNumSeparator();
 void SetNumSeparator(const std::string& separator);
 

@@ -1,7 +1,11 @@
 #include "TextFileUnicode.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
+
+#include "File.h"
 
 namespace {
 
@@ -27,6 +31,12 @@ bool TextFileUnicode::OpenIn(bool silent) {
     if (_mode != kClosed) {
         if (!silent) {
             ReportError(__LINE__, "OpenIn failed - already open");
+        }
+        return false;
+    }
+    if (File::RefusedForReading(_fileName, File::kConfigFile)) {
+        if (!silent) {
+            ReportError(__LINE__, "OpenIn failed - the file is refused");
         }
         return false;
     }
@@ -56,6 +66,13 @@ bool TextFileUnicode::ReadWholeStream() {
     _contents.clear();
     _length = 0;
     _readPosition = 0;
+    // One read for the whole file when its size is known; the loop still reads to the end.
+    struct stat status;
+    if (fstat(fileno(_stream), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+        _contents.resize(static_cast<size_t>(status.st_size));
+        const size_t count = std::fread(_contents.data(), 1, _contents.size(), _stream);
+        _contents.resize(count);
+    }
     char chunk[8192];
     size_t count;
     while ((count = std::fread(chunk, 1, sizeof chunk, _stream)) > 0) {
@@ -100,18 +117,33 @@ bool TextFileUnicode::OpenOut(int kind) {
 }
 
 bool TextFileUnicode::GetLine(std::string& line) {
+    std::string_view view;
+    if (!GetLineView(view)) {
+        return false;
+    }
+    line.assign(view);
+    return true;
+}
+
+bool TextFileUnicode::GetLineView(std::string_view& line) {
     DebugVar(2, "TextFileUnicode - GetLine");
     if (_mode != kReading || _readPosition >= _length) {
         return false;
     }
     const char* bytes = _contents.data();
-    size_t end = _readPosition;
-    while (end < _length && !IsLineEnd(bytes[end])) {
-        ++end;
-    }
-    // A NUL byte cuts the line short.
     const char* start = bytes + _readPosition;
-    line.assign(start, std::find(start, bytes + end, '\0'));
+    const size_t rest = _length - _readPosition;
+    const void* newline = std::memchr(start, '\n', rest);
+    const size_t toNewline =
+        newline ? static_cast<size_t>(static_cast<const char*>(newline) - start) : rest;
+    const void* ret = std::memchr(start, '\r', toNewline);
+    const size_t length =
+        ret ? static_cast<size_t>(static_cast<const char*>(ret) - start) : toNewline;
+    const size_t end = _readPosition + length;
+    // A NUL byte cuts the line short.
+    const void* nul = std::memchr(start, '\0', length);
+    line = std::string_view(
+        start, nul ? static_cast<size_t>(static_cast<const char*>(nul) - start) : length);
 
     _readPosition = end;
     if (_readPosition < _length) {

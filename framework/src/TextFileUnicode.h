@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Debug.h"
@@ -27,6 +28,9 @@ public:
     virtual bool OpenOut(int kind);
     // The next line without its line end; false at the end or when not open for reading.
     virtual bool GetLine(std::string& line);
+    // The same line as a view into the loaded bytes, valid until the file is read or opened
+    // again; nothing is copied.
+    bool GetLineView(std::string_view& line);
     // Writes the line and CR LF, preceded by the byte-order mark on the first line unless the
     // kind is plain.
     virtual bool WriteLine(const std::string& line);
@@ -36,6 +40,8 @@ public:
 
     const std::string& GetFileName() const { return _fileName; }
     int GetMode() const { return _mode; }
+    // The number of bytes loaded by OpenIn.
+    size_t GetLength() const { return _length; }
 
 private:
     bool ReadWholeStream();

@@ -36,6 +36,7 @@ void Thread::Start() {
     _returnValue = 0;
     _running = true;
     OnStart();
+    _threadId = 0;
     SDL_Thread* thread = SDL_CreateThread(&Thread::ThreadFunction, this);
     if (!thread) {
         DebugSet("framework/src/Thread", __LINE__);
@@ -44,7 +45,11 @@ void Thread::Start() {
         return;
     }
     _thread = thread;
-    _threadId = SDL_GetThreadID(thread);
+    // Some SDL 1.2 implementations learn the new thread's id only once it runs; the body then
+    // records it itself.
+    if (const Uint32 id = SDL_GetThreadID(thread)) {
+        _threadId = id;
+    }
 }
 
 void Thread::Stop() {
@@ -91,6 +96,7 @@ int Thread::OnExecute() {
 
 int Thread::ThreadFunction(void* object) {
     Thread* thread = static_cast<Thread*>(object);
+    thread->_threadId = SDL_ThreadID();
     const int result = thread->OnExecute();
     // The flag itself, not the virtual IsRunning: the owner may already be destroying the
     // subclass after seeing the body clear it.

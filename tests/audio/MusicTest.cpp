@@ -1,4 +1,6 @@
 #include "AudioFixture.h"
+#include "File.h"
+#include "HostileFiles.h"
 #include "Music.h"
 
 namespace {
@@ -77,6 +79,19 @@ TEST_F(MusicTest, AFileThatDoesNotLoadGivesAnEmptyStreamThatNeverPlays) {
         EXPECT_EQ(0, music->GetType());
         EXPECT_FALSE(Music::Play(music, 0));
         EXPECT_FALSE(Music::IsPlaying());
+    }
+}
+
+TEST_F(MusicTest, FilesThatCannotBeStreamedSafelyAreRefused) {
+    for (const HostileFiles::Case& c : HostileFiles::Cases(File::kMaxMusicBytes)) {
+        SCOPED_TRACE(c.what);
+        const std::string file = std::string(c.what) + ".ogg";
+        ASSERT_TRUE(c.make(Path(file)));
+        Music* music = Load(file);
+        EXPECT_FALSE(music->IsValid());
+        EXPECT_FALSE(Music::Play(music, 0));
+        EXPECT_TRUE(TestFolders::Contains(
+            TestFolders::LogText(), HostileFiles::RefusalLine("music", Path(file), c.reason)));
     }
 }
 

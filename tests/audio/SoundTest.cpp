@@ -2,6 +2,8 @@
 #include <thread>
 
 #include "AudioFixture.h"
+#include "File.h"
+#include "HostileFiles.h"
 
 namespace {
 
@@ -36,6 +38,22 @@ TEST_F(SoundTest, AFileThatDoesNotLoadLeavesNoSampleAndIsReportedOnce) {
         EXPECT_FALSE(sound->Init()) << file;
         EXPECT_EQ(0, sound->GetVolume());
         EXPECT_EQ(1, Occurrences(LogText(), "Could not load sound " + Path(file))) << file;
+    }
+}
+
+// Reading a FIFO would wait for ever and /dev/zero would never end; neither is opened, also
+// not again when the sound is played.
+TEST_F(SoundTest, FilesThatCannotBeReadWholeAreRefusedOnceAndNeverOpened) {
+    for (const HostileFiles::Case& c : HostileFiles::Cases(File::kMaxSoundBytes)) {
+        SCOPED_TRACE(c.what);
+        const std::string file = std::string(c.what) + ".wav";
+        ASSERT_TRUE(c.make(Path(file)));
+        Sound* sound = MakeSound(file);
+        EXPECT_FALSE(sound->IsValid());
+        EXPECT_FALSE(sound->Init());
+        sound->Play(0, nullptr);
+        EXPECT_EQ(1,
+                  Occurrences(LogText(), HostileFiles::RefusalLine("sound", Path(file), c.reason)));
     }
 }
 

@@ -346,6 +346,7 @@ TEST_F(ConfigFileLookupTest, TypedReadersParseOrCountAnError) {
         {" 5 , 6", {5, 6}, defaultColor, 1},
         {"3", defaultPoint, defaultColor, 2},
         {"10,20,30", defaultPoint, {10, 20, 30, 255}, 1},
+        {"255,0,255", defaultPoint, {255, 0, 255, 255}, 1},  // 255 is in range
         {"300,0,0", defaultPoint, {44, 0, 0, 0}, 1},
         {"-1,0,0", defaultPoint, {255, 0, 0, 0}, 1},
         {"1,2,3,4", defaultPoint, {1, 2, 3, 255}, 1},
@@ -442,3 +443,26 @@ TEST(ConfigSection, BaseLoadReportsThatItWasNotOverridden) {
 }
 
 }  // namespace
+
+// The table holds one entry per combined key "section/key", in byte order, and the last line of a
+// key wins, whatever the order of the lines: keys out of order, sections opened again, and
+// section and key names that join to the same combined key.
+TEST_F(ConfigFileLookupTest, LastLineOfACombinedKeyWinsAndTheTableIsInByteOrder) {
+    const char* const text =
+        "[b]\nz=1\ny=2\n[a/b]\nk=3\n[a]\nb/k=4\nz=5\n[a-b]\nk=6\n[b]\ny=7\n[a]\nz=8\n";
+    const std::vector<std::string> expected = {"a-b/k: a-b | k | 6", "a/b/k: a | b/k | 4",
+                                               "a/z: a | z | 8", "b/y: b | y | 7",
+                                               "b/z: b | z | 1"};
+    for (const bool scrambled : {false, true}) {
+        SCOPED_TRACE(scrambled ? "scrambled" : "plain");
+        ConfigFile::TurnEncryption(scrambled);
+        std::remove("cfg/order.cfge");
+        std::unique_ptr<ConfigFile> file = Load(text, nullptr, "cfg/order.cfg");
+        std::vector<std::string> table;
+        for (const auto& [combined, entry] : file->GetEntries()) {
+            table.push_back(combined + ": " + entry.section + " | " + entry.key + " | " +
+                            std::string(entry.value));
+        }
+        EXPECT_EQ(table, expected);
+    }
+}

@@ -103,11 +103,22 @@ TEST_F(ConfigFileSafetyTest, CrashBeforeTheRenameLeavesThePreviousFileIntact) {
                   0u);
         EXPECT_GT(std::filesystem::file_size(_folder + "/" + leftover), 100000u);
 
+        // Another writer still running (this test's parent process) has its own temporary file.
+        const std::string running =
+            AtomicFileWriter::TemporaryPrefix(target) + std::to_string(getppid()) + ".0";
+        ASSERT_TRUE(TestFolders::WriteFile(running, "being written"));
+        ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+
         ConfigFile survivor(_path);
         EXPECT_EQ(std::string(survivor.Find("a", "x")), "1");
         survivor.Write("a", "x", 2);
         ASSERT_TRUE(survivor.Flush());
+        EXPECT_TRUE(TestFolders::Exists(running)) << "a running writer's file is left alone";
+        std::filesystem::remove(running);
         EXPECT_EQ(FilesIn(_folder).size(), scrambled ? 2u : 1u);  // the leftover is gone
+        struct stat saved;
+        ASSERT_EQ(stat(target.c_str(), &saved), 0);
+        EXPECT_EQ(saved.st_mode & 0777, 0600u) << "the save keeps the file's permissions";
         ConfigFile reread(_path);
         EXPECT_EQ(std::string(reread.Find("a", "x")), "2");
         std::filesystem::remove(_path + "e");

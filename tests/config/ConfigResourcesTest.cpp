@@ -267,6 +267,42 @@ TEST_F(ConfigResourcesTest, AFontThatCannotBeMadeGivesNull) {
     }
 }
 
+TEST_F(ConfigResourcesTest, FontSizesAndStylesAreBoundedAndTheValueUsedIsLogged) {
+    struct Case {
+        const char* size;
+        const char* style;
+        int expectedSize;
+        int expectedStyle;
+        const char* logged;  // null: nothing to report
+    };
+    const Case cases[] = {
+        {"20", "3", 20, 3, nullptr},
+        {"nan", "0", 16, 0, "fontsize=nan is not a size from 1 to 500 - using 16"},
+        {"inf", "0", 16, 0, "fontsize=inf is not a size from 1 to 500 - using 16"},
+        {"10000", "0", 500, 0, "fontsize=10000 is not a size from 1 to 500 - using 500"},
+        {"1e300", "0", 500, 0, "fontsize=1e300 is not a size from 1 to 500 - using 500"},
+        {"20", "nan", 20, 0, "fontstyle=nan is not a style from 0 to 7 - using 0"},
+        {"20", "-1e300", 20, 0, "fontstyle=-1e300 is not a style from 0 to 7 - using 0"},
+        {"20", "9", 20, 0, "fontstyle=9 is not a style from 0 to 7 - using 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.size) + ", " + c.style);
+        auto config = Config("fonts.cfg", "[f]\nfont=" + kSans + "\nfontsize=" + c.size +
+                                              "\nfontstyle=" + c.style + "\n");
+        const size_t logBefore = LogText().size();
+        std::unique_ptr<Font> font(config->NewFont("f"));
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->GetH(), Font(kSans, c.expectedSize).GetH());
+        EXPECT_EQ(TTF_GetFontStyle(font->GetRawFont()), c.expectedStyle);
+        const std::string log = LogText().substr(logBefore);
+        if (c.logged) {
+            EXPECT_TRUE(Contains(log, std::string("Font f/") + c.logged)) << log;
+        } else {
+            EXPECT_FALSE(Contains(log, "***ERROR***")) << log;
+        }
+    }
+}
+
 // ---- Sounds ----
 
 TEST_F(ConfigResourcesTest, SoundsAreRegisteredByNameWhileTheFileLives) {

@@ -95,9 +95,10 @@ TEST_F(GameSettingsTest, MissingFileGivesEveryDefaultSilently) {
 TEST_F(GameSettingsTest, EachKeyReachesOnlyItsOwnSetting) {
     for (const auto& [changed, defaultValue] : kDefaults) {
         SCOPED_TRACE(changed);
-        const int value = IsFlag(changed)                ? 1 - defaultValue
-                          : changed == "audiobuffersize" ? 2048
-                                                         : defaultValue + 7;
+        const int value = IsFlag(changed)                 ? 1 - defaultValue
+                          : changed == "audiobuffersize"  ? 2048
+                          : changed == "appbytesperpixel" ? 16
+                                                          : defaultValue + 7;
         WriteGameFile(changed + "=" + std::to_string(value) + "\n");
         ConfigFileGame game;
         for (const auto& [key, read] : kSettings) {
@@ -132,8 +133,24 @@ const ReadCase kReadCases[] = {
     {"audiobuffersize", "1027", 1024, true},
     {"audiobuffersize", "9000", 4096, true},
     {"audiobuffersize", "-inf", 1024, true},
-    {"appwidth", "1e30", 800, true},
-    {"appwidth", "-1024", -1024, false},
+    {"appwidth", "1e30", 7680, true},
+    {"appwidth", "-1024", 160, true},
+    {"appwidth", "0", 160, true},
+    {"appwidth", "32768", 7680, true},
+    {"appheight", "32768", 4320, true},
+    {"appwidth", "100000", 7680, true},
+    {"appheight", "30000", 4320, true},
+    {"appwidth", "7680", 7680, false},
+    {"appheight", "120", 120, false},
+    {"appbytesperpixel", "16", 16, false},
+    {"appbytesperpixel", "0", 32, true},
+    {"appbytesperpixel", "7", 32, true},
+    {"appbytesperpixel", "24", 32, true},
+    {"appbytesperpixel", "1000", 32, true},
+    {"testslow", "10", 10, false},
+    {"testslow", "1000", 10, true},
+    {"testslow", "2147483647", 10, true},
+    {"testslow", "-1", 0, true},
     {"highdetail", "0", 0, false},
     {"highdetail", "0.5", 0, false},
     {"highdetail", "yes", 1, true},

@@ -122,9 +122,18 @@ TEST(DebugLog, ErrorBlockCarriesThePendingLocationOnce) {
     Debug canvas("Canvas");
     const std::string name = FullName("Canvas", canvas);
     LogMark mark;
+    // With fast failure on, the first error is also announced on stderr, and only the first.
+    Debug::ShowFastFailure(1);
+    testing::internal::CaptureStderr();
     canvas.DebugSet("f", 12);
     canvas.DebugVar(-1, "first");
     canvas.DebugVar(-1, "second");
+    const std::string notices = testing::internal::GetCapturedStderr();
+    const std::string notice = "Captain - We have a Problem in DEBUG.TXT For You";
+    const size_t first = notices.find(notice);
+    EXPECT_NE(first, std::string::npos) << notices;
+    EXPECT_EQ(notices.find(notice, first + 1), std::string::npos) << notices;
+    EXPECT_EQ(Debug::ShowFastFailure(0), 0) << "the switch turns itself off";
     const std::string expected =
         "***ERROR******\n***ERROR***" +
         Line(500, name + ": \n\n----> Code: -1   File: f   Line: 12\n\n***Error***      first") +

@@ -2,6 +2,7 @@
 
 #include "GameTime.h"
 #include "TestClock.h"
+#include "TestFolders.h"
 
 namespace {
 
@@ -41,6 +42,14 @@ TEST_F(GameTimeTest, StoppedClockHoldsAndResumesWhereItStopped) {
     clock.Start();
     _ticks.Advance(100);
     EXPECT_EQ(clock.Time(), 6600u);
+
+    // A second stop (another focus loss or minimise) keeps everything counted before it.
+    clock.Stop();
+    _ticks.Advance(2000);
+    EXPECT_EQ(clock.Time(), 6600u);
+    clock.Start();
+    _ticks.Advance(50);
+    EXPECT_EQ(clock.Time(), 6650u);
 }
 
 TEST_F(GameTimeTest, SlowTestingAdvancesOneMillisecondPerReading) {
@@ -85,4 +94,11 @@ TEST_F(GameTimeTest, NegativeSlowFactorLeavesSlowTestingOff) {
     GameTime::SetTestSlow(-1);
     _ticks.Advance(7);
     EXPECT_EQ(clock.Time(), 5007u);
+}
+
+// A huge factor would make one reading sleep for weeks; it is lowered to the largest.
+TEST_F(GameTimeTest, HugeSlowFactorIsLoweredToTheLargestWithALogLine) {
+    GameTime::SetTestSlow(2147483647);
+    EXPECT_TRUE(TestFolders::Contains(TestFolders::LogText(),
+                                      "Slow-test factor 2147483647 is above 10; using 10"));
 }

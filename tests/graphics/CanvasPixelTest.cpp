@@ -117,14 +117,19 @@ TEST_F(CanvasPixelTest, SetAlphaRewritesTheAlphaOfVisibleShadowPixels) {
 }
 
 TEST_F(CanvasPixelTest, SetAlphaKeepsRunLengthAcceleration) {
+    constexpr Uint32 kRunLength = SDL_RLEACCEL | SDL_RLEACCELOK;
     Canvas canvas(NewSurface32(4, 4));
     Draw(canvas, kKeyedPicture);
     canvas.UseTransparency(true, true);
+    if (!(canvas.GetSurface()->flags & kRunLength)) {
+        // sdl12-compat hands run-length encoding to SDL2 and shows no flag for it.
+        GTEST_SKIP() << "this SDL 1.2 does not report run-length acceleration";
+    }
     canvas.SetAlpha(200);
-    EXPECT_TRUE(canvas.GetSurface()->flags & SDL_RLEACCELOK);
+    EXPECT_TRUE(canvas.GetSurface()->flags & kRunLength);
     canvas.ClearColorKey();
     canvas.SetAlpha(100);
-    EXPECT_FALSE(canvas.GetSurface()->flags & SDL_RLEACCELOK);
+    EXPECT_FALSE(canvas.GetSurface()->flags & kRunLength);
 }
 
 TEST_F(CanvasPixelTest, SixteenBitShadowKeysTheBackgroundAndFadesAsAWhole) {
@@ -327,7 +332,10 @@ TEST_F(CanvasPixelTest, ThirtyTwoBitCopyOfASixteenBitCanvasIsKeyedOnItsTopLeft) 
     SDL_Surface* copy = canvas.Get32Surface();
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->format->BitsPerPixel, 32);
-    EXPECT_EQ(Rgba(copy, 1, 0).substr(0, 6), "248,0,") << "red, in 565 precision";
+    // Classic SDL 1.2 widens 5 bits of red by shifting (248), sdl12-compat by repeating the
+    // top bits (255).
+    const std::string red = Rgba(copy, 1, 0);
+    EXPECT_TRUE(red.starts_with("248,0,0,") || red.starts_with("255,0,0,")) << red;
     EXPECT_TRUE(copy->flags & SDL_SRCCOLORKEY);
     EXPECT_EQ(copy->format->colorkey, Raw32(copy, 0, 0));
     EXPECT_EQ(copy->format->alpha, 128);

@@ -1,5 +1,6 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -70,6 +71,8 @@ TEST_F(FontTest, OpensRealFontsWithTheirMetrics) {
 TEST_F(FontTest, FontsThatCannotBeOpenedStayClosedAndSayWhy) {
     const std::string notAFont = TestFolders::Work() + "/notafont.ttf";
     ASSERT_TRUE(TestFolders::WriteFile(notAFont, "plain text, no glyphs"));
+    const std::string fifo = TestFolders::Work() + "/fifo.ttf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Bad {
         std::string name;
         int size;
@@ -81,6 +84,11 @@ TEST_F(FontTest, FontsThatCannotBeOpenedStayClosedAndSayWhy) {
         {kSans, 0, "Cannot create " + kSans + " font of size: 0"},
         {kSans, -4, "Cannot create " + kSans + " font of size: -4"},
         {notAFont, 16, "Cannot create " + notAFont + " font of size: 16"},
+        {kSans, 10000,
+         "Cannot create " + kSans + " font of size: 10000 - the size must be 1 to 500"},
+        {kSans, 501, "Cannot create " + kSans + " font of size: 501"},
+        // Opening a FIFO would wait for a writer for ever.
+        {fifo, 16, "Refusing to read font file " + fifo + ": not a regular file"},
     };
     for (const Bad& bad : cases) {
         Font font(bad.name, bad.size);
@@ -93,6 +101,11 @@ TEST_F(FontTest, FontsThatCannotBeOpenedStayClosedAndSayWhy) {
         font.SetStyle(1);
     }
     EXPECT_NE(Log().find("Assertion failed: _font"), std::string::npos);
+}
+
+TEST_F(FontTest, TheLargestSizeOpens) {
+    Font font(kSans, Font::kMaxSize);
+    EXPECT_TRUE(font.IsOpen());
 }
 
 TEST_F(FontTest, OpeningBeforeTrueTypeStartsFailsCleanly) {

@@ -171,9 +171,6 @@ TEST_F(Utf8TextTest, EachCharacterOfTheGreetingIsItsOwnGlyph) {
     for (size_t pos = 0; pos < kGreetingUtf8.size(); pos += length, ++index) {
         length = StringUtils::CharLength(kGreetingUtf8, pos);
         const std::string character = kGreetingUtf8.substr(pos, length);
-        if (character == " ") {
-            continue;  // a blank renders no surface of its own worth comparing
-        }
         ASSERT_LT(index, kGreetingUnits.size());
         TextSurface drawn(character, _font.get(), kWhite);
         const Uint16 glyphUnits[] = {kGreetingUnits[index], 0};

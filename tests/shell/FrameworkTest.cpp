@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "GameTime.h"
 #include "ImageResources.h"
 #include "Music.h"
+#include "Rectangle.h"
 #include "ShellFixture.h"
 #include "TestClock.h"
 #include "TestFolders.h"
@@ -166,6 +168,38 @@ TEST_F(FrameworkTest, RegisteredFontWithoutAFontFileIsAConfigurationError) {
     const std::string log = ShellFiles::Log();
     EXPECT_TRUE(Contains(log, "***ERROR***")) << log;
     EXPECT_TRUE(Contains(log, "registered font \"broken\" has no font file")) << log;
+}
+
+TEST_F(FrameworkTest, ARegisteredFontThatCannotBeOpenedSaysWhy) {
+    const std::string corrupt = TestFolders::Work() + "/corrupt.ttf";
+    ASSERT_TRUE(TestFolders::WriteFile(corrupt, "not a TrueType font"));
+    const std::string fonts =
+        ShellFiles::DefaultFontsFile() +
+        "[registeredfonts]\nbroken=badfile\ntiny=badsize\n"
+        "[badfile]\nfont=" +
+        corrupt + "\n[badsize]\nfont=" + ShellFiles::FontPath("DejaVuSans.ttf") + "\nfontsize=0\n";
+    Start("", fonts);
+    EXPECT_EQ(ConfigFile::GetRegisteredFont("badfile"), nullptr);
+    EXPECT_EQ(ConfigFile::GetRegisteredFont("badsize"), nullptr);
+    const std::string log = ShellFiles::Log();
+    EXPECT_TRUE(Contains(log, "registered font \"broken\" could not open its font file " + corrupt +
+                                  ": missing, refused or not a font"))
+        << log;
+    EXPECT_TRUE(Contains(log, "registered font \"tiny\" has an unusable size")) << log;
+    EXPECT_FALSE(Contains(log, "has no font file")) << log;
+}
+
+TEST_F(FrameworkTest, FontSizesThatAreNotNumbersOrTooLargeAreBounded) {
+    const std::string fonts = "[font]\nname=" + ShellFiles::FontPath("DejaVuSans.ttf") +
+                              "\nsize=nan\nsmallsize=100000\ndialogsize=inf\n";
+    Start("", fonts);
+    EXPECT_EQ(_game->GetDefaultFontSize(), 16);
+    EXPECT_EQ(_game->GetDefaultSmallFontSize(), Font::kMaxSize);
+    EXPECT_EQ(_game->GetDefaultDialogSize(), 16);
+    const std::string log = ShellFiles::Log();
+    EXPECT_TRUE(Contains(log, "font/size is not a usable size (nan); using 16")) << log;
+    EXPECT_TRUE(Contains(log, "font/smallsize is not a usable size (100000); using 500")) << log;
+    EXPECT_TRUE(Contains(log, "font/dialogsize is not a usable size (inf); using 16")) << log;
 }
 
 TEST_F(FrameworkTest, UnusableFontSizesKeepTheBuiltInSizes) {
@@ -426,12 +460,24 @@ TEST_F(FrameworkTest, TheSkinFileIsLoadedOnceAndKept) {
 TEST_F(FrameworkTest, ToggleDropShadowsFlipsTheSwitchAndReturnsTheOldSetting) {
     Start();
     Application::AllowDropShadows(true);
+    _game->DoIt();  // paints the start-up repaint
+    ASSERT_TRUE(_manager->GetPaintCanvas()->GetDirtyRects().empty());
+    const Rectangle wholeScreen(0, 0, static_cast<Sint16>(_manager->GetW()),
+                                static_cast<Sint16>(_manager->GetH()));
+    const auto repaintsTheScreen = [&] {
+        const std::list<Rectangle*>& dirty = _manager->GetPaintCanvas()->GetDirtyRects();
+        return dirty.size() == 1 && *dirty.front() == wholeScreen;
+    };
     EXPECT_TRUE(_game->ToggleDropShadows(false));
     EXPECT_FALSE(Application::DropShadowsAllowed());
+    EXPECT_TRUE(repaintsTheScreen()) << "the shadows go from every member at once";
+    _game->DoIt();
     EXPECT_FALSE(_game->ToggleDropShadows(false));
     EXPECT_FALSE(Application::DropShadowsAllowed());
+    EXPECT_TRUE(_manager->GetPaintCanvas()->GetDirtyRects().empty()) << "nothing changed";
     EXPECT_FALSE(_game->ToggleDropShadows(true));
     EXPECT_TRUE(Application::DropShadowsAllowed());
+    EXPECT_TRUE(repaintsTheScreen());
 }
 
 TEST_F(FrameworkTest, SettingsAnswerFromTheGameFile) {

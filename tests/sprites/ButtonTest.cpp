@@ -89,4 +89,24 @@ TEST_F(ButtonTest, BlinkFlashesThePressedLookTheGivenTimesAndEndsUp) {
     EXPECT_EQ(frames, expected);
 }
 
+TEST_F(ButtonTest, AScriptedButtonWaitsForItsBlinkAndReportsClicksWithIdentifierZero) {
+    ASSERT_TRUE(TestFolders::WriteFile("cfg/button.cfg",
+                                       "[Init]\nImage=strip4\nMove=300,300\n"
+                                       "[State0]\nBlink=2\nBlinkTimeOn=50\nBlinkCue=1\n"
+                                       "[State1]\nMoveRel=10,0\n"));
+    auto* scripted = new CastMemberButton("cfg/button.cfg", nullptr, nullptr, nullptr);
+    scripted->SetCast(_cast.get());
+    scripted->SetButtonListener(&_listener);
+    scripted->StartAnimation(0, false);
+    for (unsigned t = 40; t <= 400; t += 10) {
+        RunFrame(t);
+    }
+    EXPECT_EQ(scripted->GetX(), 310) << "the end of the blink advanced the script";
+    EXPECT_EQ(scripted->GetFrame(), 0);
+    _cast->MouseDown(315, 305, 1);
+    _cast->MouseUp(315, 305, 1);
+    ASSERT_EQ(_listener.clicks.size(), 1u);
+    EXPECT_EQ(_listener.clicks[0].first, 0);
+}
+
 }  // namespace

@@ -60,6 +60,7 @@ protected:
                                            "hotspot=2,2\n"
                                            "[waitcursor]\nimg=gfx/wait.bmp\nframes=1\n"
                                            "hotspot=5,5\n"));
+        ASSERT_TRUE(SpritePictures::WriteSheet("gfx/spinner.bmp", 3, 10, 10));
         _game = std::make_unique<Framework>();
         ASSERT_TRUE(_game->OnInit(0, nullptr));
         _manager = _game->GetAnimationManager();
@@ -144,6 +145,12 @@ TEST_F(CursorTest, CreateCursorsGivesAPointerThatFollowsTheMouseWithItsHotSpotOn
     MoveMouse(500, 420);
     ExpectPointerAt(500, 420, kArrow, 3, 5);
     EXPECT_TRUE(SameColor(Pixel(300, 200), kBackdrop)) << "the old place is repainted";
+    _game->HideCursor();
+    Pass();
+    EXPECT_TRUE(SameColor(Pixel(500, 420), kBackdrop)) << "a hidden pointer leaves no trace";
+    _game->ShowCursor();
+    Pass();
+    ExpectPointerAt(500, 420, kArrow, 3, 5);
 }
 
 TEST_F(CursorTest, ThePointerTurnsToTheHandOverAButtonAndToWaitWhenAsked) {
@@ -164,6 +171,35 @@ TEST_F(CursorTest, ThePointerTurnsToTheHandOverAButtonAndToWaitWhenAsked) {
     ExpectPointerAt(600, 500, kWait, 5, 5);
     MoveMouse(420, 320);
     EXPECT_EQ(cursor->GetCursor(), CastMemberCursor::kWait) << "over a button the wait stays";
+}
+
+TEST_F(CursorTest, AClickOnAButtonTravelsFromSDLToItsListenerOnlyWhenReleasedInside) {
+    auto* button = new CastMemberButton(_cast, "buttons", 9, 400, 300, 5);
+    RecordingButtonListener listener;
+    button->SetButtonListener(&listener);
+    CreateCursors();
+    auto press = [this](Uint8 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = static_cast<Uint16>(x);
+        event.button.y = static_cast<Uint16>(y);
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+    };
+    press(SDL_MOUSEBUTTONDOWN, 410, 310);
+    Pass();
+    EXPECT_EQ(button->GetFrame(), 1);
+    EXPECT_TRUE(SameColor(Pixel(430, 330), FrameColor(1))) << "the pressed look is shown";
+    press(SDL_MOUSEBUTTONUP, 412, 311);
+    Pass();
+    ASSERT_EQ(listener.clicks.size(), 1u);
+    EXPECT_EQ(listener.clicks[0], std::make_pair(9, 1));
+
+    press(SDL_MOUSEBUTTONDOWN, 410, 310);
+    press(SDL_MOUSEBUTTONUP, 700, 500);
+    Pass();
+    EXPECT_EQ(listener.clicks.size(), 1u) << "released outside";
+    EXPECT_EQ(button->GetFrame(), 0);
 }
 
 TEST_F(CursorTest, TheHotSpotStaysOnThePointerAtEveryScale) {
@@ -220,6 +256,26 @@ TEST_F(CursorTest, ACursorWhoseCastIsDeletedShowsAgainInTheCurrentCast) {
     EXPECT_EQ(_cast->GetCursor(), _game->GetCursor());
     MoveMouse(300, 200);
     ExpectPointerAt(300, 200, kArrow, 3, 5);
+}
+
+TEST_F(CursorTest, APointerPictureOfSeveralFramesKeepsRunningWithItsDelayBetweenPasses) {
+    ASSERT_TRUE(TestFolders::WriteFile("cfg/splash.cfg",
+                                       "[background]\nimg=x\nfadetime=1\nmusic=x\n"
+                                       "[arrowcursor]\nimg=gfx/arrow.bmp\nframes=1\n"
+                                       "[handcursor]\nimg=gfx/hand.bmp\nframes=1\n"
+                                       "[waitcursor]\nimg=gfx/spinner.bmp\nframes=3\n"
+                                       "loopdelay=100\n"));
+    CreateCursors();
+    CastMemberCursor* cursor = _game->GetCursor();
+    cursor->SetCursor(CastMemberCursor::kWait);
+    std::string frames;
+    for (int i = 0; i < 12; ++i) {
+        Pass(32);
+        frames += std::to_string(cursor->GetFrame());
+    }
+    // 32 ms a frame; after each pass 100 ms more, so the next pass starts 132 ms after the
+    // frame that ended the last one.
+    EXPECT_EQ(frames, "120000012000");
 }
 
 TEST_F(CursorTest, AMissingArrowPictureIsReportedAndMakesNoCursor) {

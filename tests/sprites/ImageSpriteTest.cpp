@@ -105,6 +105,29 @@ TEST_F(ImageSpriteTest, LoopRunsItsPassesWithTheDelayBetweenThemAndEndsOnTheFirs
     EXPECT_EQ(sprite->GetFrame(), 0);
 }
 
+TEST_F(ImageSpriteTest, APauseShiftsTheLoopAndTheCycleByItsLength) {
+    CastMemberImage* looping = Sprite("strip4");
+    CastMemberImage* cycling = Sprite("strip10");
+    looping->Animate(1000);
+    cycling->Animate(1000);
+    looping->Loop(100);
+    cycling->Cycle(1000, 1, CycleForward, CycleStopLast, 0);
+    looping->AdjustPauseTimes(500);
+    cycling->AdjustPauseTimes(500);
+    EXPECT_EQ(FramesAt(looping, {1100, 1599, 1600}), (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(FramesAt(cycling, {1500, 2000}), (std::vector<int>{0, 5}));
+}
+
+TEST_F(ImageSpriteTest, MirroringMovesTheKeyPixelAndTheHitArea) {
+    CastMemberImage* sprite = Sprite("strip4", 100, 100);
+    sprite->MirrorHorizontal(true);
+    EXPECT_TRUE(sprite->OnPixel(100, 100));
+    EXPECT_FALSE(sprite->OnPixel(109, 100));
+    sprite->MirrorVertical(true);
+    EXPECT_FALSE(sprite->OnPixel(109, 109));
+    EXPECT_TRUE(sprite->OnPixel(109, 100));
+}
+
 TEST_F(ImageSpriteTest, LoopOnASingleFrameChangesNothing) {
     CastMemberImage* sprite = Sprite("single");
     sprite->Loop(100);

@@ -14,6 +14,7 @@
 #include "Cast.h"
 #include "CastMemberImage.h"
 #include "Channel.h"
+#include "ConfigFile.h"
 #include "Image.h"
 #include "ImageResources.h"
 #include "SpriteFixture.h"
@@ -234,6 +235,30 @@ TEST_F(ScriptTest, AScriptMovesFadesScalesPlaysRepeatsCuesAndRemovesItsSprite) {
     delete sprite;
 }
 
+TEST_F(ScriptTest, ARestartedScriptBringsItsSpriteBackToTheCastItRanIn) {
+    RecordingSprite* sprite = Start(
+        "[Init]\nImage=strip4\nMove=10,10\nRemoveOnDone=1\n"
+        "[State0]\nDone=1\n");
+    Frames(3);
+    ASSERT_FALSE(_cast->Contains(sprite));
+    EXPECT_EQ(sprite->GetHomeCast(), _cast);
+    Cast other(_manager.get(), _manager->GetFadeCanvas());
+    _manager->SetCast(&other);
+    Frame();
+    sprite->StartAnimation(0, false);
+    EXPECT_TRUE(_cast->Contains(sprite)) << "home, not the cast shown now";
+    EXPECT_FALSE(other.Contains(sprite));
+
+    ASSERT_TRUE(TestFolders::WriteFile("cfg/next.cfg", "[State0]\nMoveRel=5,0\n"));
+    ConfigFile again("cfg/next.cfg", false, true);
+    sprite->ContinueAnimation(&again, &_listener);
+    _manager->SetCast(_cast);
+    Frames(3);
+    EXPECT_EQ(sprite->GetX(), 15) << "continued from state 0 keeping its place";
+    _cast->SafeDelete(sprite);
+    Frame();
+}
+
 TEST_F(ScriptTest, DeleteOnDoneDeletesTheSpriteWhenItLeavesTheCast) {
     RecordingSprite* sprite = Start(
         "[Init]\nImage=strip4\nMove=10,10\nDeleteOnDone=1\n"
@@ -365,6 +390,39 @@ TEST_F(ScriptTest, AFadeToTheAlphaShownEndsAtOnceAndAdvances) {
     Frames(3);
     EXPECT_EQ(sprite->states, (std::vector<int>{0, 1}));
     EXPECT_EQ(sprite->GetAlpha(), 255);
+}
+
+TEST_F(ScriptTest, ACuedFadeOfAHiddenSpriteTakesItsTargetAndAdvances) {
+    RecordingSprite* sprite = Start(
+        "[Init]\nImage=strip4\nMove=10,10\nShow=0\n"
+        "[State0]\nFadeTo=100\nFadeToCue=1\n[State1]\nMoveRel=1,0\n");
+    EXPECT_FALSE(sprite->IsVisible()) << "Show=0 hides it before it is placed";
+    Frames(3);
+    EXPECT_EQ(sprite->states, (std::vector<int>{0, 1}));
+    EXPECT_EQ(sprite->GetAlpha(), 100);
+    EXPECT_TRUE(Near(Pixel(15, 15), Color(0, 0, 0))) << "never drawn";
+}
+
+TEST_F(ScriptTest, ScaleKeysScaleBothAxesOrOneKeepingTheOther) {
+    struct Case {
+        const char* keys;
+        float x, y;
+    };
+    const Case cases[] = {
+        {"Scale=2\n", 2.0f, 2.0f},
+        {"ScaleX=2\n", 2.0f, 1.5f},
+        {"ScaleY=3\n", 1.5f, 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        RecordingSprite* sprite = Start(
+            std::string("[Init]\nImage=strip4\nMove=100,100\nScale=1.5\n[State0]\n") + c.keys);
+        Frames(2);
+        EXPECT_FLOAT_EQ(sprite->GetScaleX(), c.x);
+        EXPECT_FLOAT_EQ(sprite->GetScaleY(), c.y);
+        _cast->SafeDelete(sprite);
+        Frame();
+    }
 }
 
 TEST_F(ScriptTest, ASoundThatCannotPlayStillAdvancesACuedScript) {

@@ -332,6 +332,8 @@ const ChaseCase kChaseCases[] = {
     {"DiagonalInStepsOfTen", 30, 40, 10, {6, 12, 18, 24, 30}},
     {"StepLargerThanTheDistance", 3, 0, 5, {3}},
     {"AlreadyThere", 0, 0, 5, {0}},
+    // A step under 1.4 px would never cover the last diagonal pixel by itself.
+    {"OnePixelDiagonallyAwayWithASmallStepSnaps", 1, 1, 1, {1}},
 };
 
 class ChaseTest : public CastMemberMotionTest, public ::testing::WithParamInterface<ChaseCase> {};

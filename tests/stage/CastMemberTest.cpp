@@ -67,6 +67,19 @@ TEST_F(CastMemberTest, TotalScreenRectGrowsByTheShadowOffset) {
     EXPECT_EQ(*member->GetDirtyRect(), Rectangle(50, 57, 25, 13));
     member->ResetDirty();
     EXPECT_TRUE(member->GetDirtyRect()->IsEmpty());
+
+    // Moving the shadow repaints where the old one was as well as the new one.
+    _cast->ClearDirtyRects(true);
+    member->SetDropShadow(-4, 2, Color(0, 0, 0), 128);
+    ASSERT_EQ(_cast->GetDirtyRects().size(), 2u);
+    EXPECT_EQ(*_cast->GetDirtyRects()[0], Rectangle(50, 57, 25, 13));
+    EXPECT_EQ(*_cast->GetDirtyRects()[1], Rectangle(46, 60, 24, 12));
+    // So does removing it.
+    _cast->ClearDirtyRects(true);
+    member->SetDropShadow(0, 0, Color(0, 0, 0), 0);
+    ASSERT_EQ(_cast->GetDirtyRects().size(), 2u);
+    EXPECT_EQ(*_cast->GetDirtyRects()[0], Rectangle(46, 60, 24, 12));
+    EXPECT_EQ(*_cast->GetDirtyRects()[1], Rectangle(50, 60, 20, 10));
 }
 
 TEST_F(CastMemberTest, ContainsCoversLeftAndTopEdgesOnly) {

@@ -333,6 +333,10 @@ TEST_F(FrameTest, ARefusedDirtyAreaWhileAFullRepaintIsQueued) {
 
 TEST_F(FrameTest, AScreenModeSwitchWaitsForTheEndOfTheFrame) {
     _manager->SetLogLevel(2);
+    // Classic SDL's dummy driver reports no video memory, sdl12-compat some: the minimum is set
+    // above whatever this one reports.
+    const int videoMemory = static_cast<int>(SDL_GetVideoInfo()->video_mem);
+    _manager->SetMinimumVideoMemory(videoMemory + 1);
     _manager->SetScreenMode(true);
     EXPECT_TRUE(_manager->AboutToSetNewScreenMode());
     EXPECT_FALSE(_manager->IsFullScreen());
@@ -342,14 +346,15 @@ TEST_F(FrameTest, AScreenModeSwitchWaitsForTheEndOfTheFrame) {
     EXPECT_EQ(_manager->GetSurface(), SDL_GetVideoSurface());
     EXPECT_EQ(_manager->GetW(), kWidth);
     EXPECT_EQ(_manager->GetH(), kHeight);
-    // The dummy driver has no video memory, below the 4,000 KB double buffering needs.
     EXPECT_FALSE(_manager->DoubleBufferAllowed());
     EXPECT_EQ(_manager->GetPaintCanvas(), _manager.get());
     Debug reader("LogReader");
     reader.DebugFlush();
     const std::string log = TestFolders::ReadFile(TestFolders::Support() + "debug.txt");
     EXPECT_NE(log.find("SET SCREEN MODE 1"), std::string::npos);
-    EXPECT_NE(log.find("Not enough video memory -- using single buffering: 0"), std::string::npos);
+    EXPECT_NE(log.find("Not enough video memory -- using single buffering: " +
+                       std::to_string(videoMemory)),
+              std::string::npos);
     EXPECT_NE(log.find("Not Using Double Buffering"), std::string::npos);
 
     // Asking for the mode in use withdraws a pending switch.

@@ -1,0 +1,186 @@
+#include "ImageHeader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+using Bytes = const std::uint8_t*;
+
+std::int64_t Little16(Bytes at) {
+    return at[0] | at[1] << 8;
+}
+
+std::int64_t Big16(Bytes at) {
+    return at[0] << 8 | at[1];
+}
+
+std::int64_t Little32(Bytes at) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(at[0]) | at[1] << 8 | at[2] << 16 |
+                                     static_cast<std::uint32_t>(at[3]) << 24);
+}
+
+std::int64_t Big32(Bytes at) {
+    return static_cast<std::int64_t>(static_cast<std::uint32_t>(at[0]) << 24 | at[1] << 16 |
+                                     at[2] << 8 | at[3]);
+}
+
+bool StartsWith(Bytes data, std::size_t size, const char* signature) {
+    const std::size_t length = std::strlen(signature);
+    return size >= length && std::memcmp(data, signature, length) == 0;
+}
+
+bool Png(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
+    if (!StartsWith(data, size, "\x89PNG\r\n\x1a\n") || size < 24 ||
+        std::memcmp(data + 12, "IHDR", 4) != 0) {
+        return false;
+    }
+    w = Big32(data + 16);
+    h = Big32(data + 20);
+    return true;
+}
+
+bool Bmp(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
+    if (!StartsWith(data, size, "BM") || size < 26) {
+        return false;
+    }
+    if (Little32(data + 14) == 12) {  // the old OS/2 header with 16-bit sizes
+        w = Little16(data + 18);
+        h = Little16(data + 20);
+    } else {
+        // A negative height marks rows stored top-down.
+        w = std::abs(Little32(data + 18));
+        h = std::abs(Little32(data + 22));
+    }
+    return true;
+}
+
+// The larger of the logical screen and the first image, which is what SDL_image decodes.
+bool Gif(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
+    if ((!StartsWith(data, size, "GIF87a") && !StartsWith(data, size, "GIF89a")) || size < 13) {
+        return false;
+    }
+    w = Little16(data + 6);
+    h = Little16(data + 8);
+    std::size_t at = 13;
+    if (data[10] & 0x80) {
+        at += 3u << ((data[10] & 0x07) + 1);
+    }
+    while (at < size) {
+        if (data[at] == 0x2C) {  // image descriptor
+            if (at + 9 > size) {
+                return true;
+            }
+            w = std::max(w, Little16(data + at + 5));
+            h = std::max(h, Little16(data + at + 7));
+            return true;
+        }
+        if (data[at] != 0x21 || at + 2 > size) {  // anything but an extension ends the search
+            return true;
+        }
+        at += 2;
+        while (at < size && data[at] != 0) {  // the extension's sub-blocks
+            at += data[at] + 1u;
+        }
+        ++at;
+    }
+    return true;
+}
+
+bool Jpeg(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
+    if (!StartsWith(data, size, "\xFF\xD8")) {
+        return false;
+    }
+    std::size_t at = 2;
+    while (at + 4 <= size) {
+        if (data[at] != 0xFF) {
+            return false;
+        }
+        const std::uint8_t marker = data[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 9 > size) {
+                return false;
+            }
+            h = Big16(data + at + 5);
+            w = Big16(data + at + 7);
+            return true;
+        }
+        at += 2 + static_cast<std::size_t>(Big16(data + at + 2));
+    }
+    return false;
+}
+
+bool Pcx(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
+    if (size < 12 || data[0] != 0x0A || data[2] > 1) {
+        return false;
+    }
+    w = Little16(data + 8) - Little16(data + 4) + 1;
+    h = Little16(data + 10) - Little16(data + 6) + 1;
+    return true;
+}
+
+// "P1" to "P6", then width and height in ASCII, with blanks and comments between.
+bool Pnm(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
+    if (size < 3 || data[0] != 'P' || data[1] < '1' || data[1] > '6') {
+        return false;
+    }
+    std::size_t at = 2;
+    std::int64_t numbers[2] = {0, 0};
+    for (std::int64_t& number : numbers) {
+        while (at < size && (std::isspace(data[at]) || data[at] == '#')) {
+            if (data[at] == '#') {
+                while (at < size && data[at] != '\n') {
+                    ++at;
+                }
+            } else {
+                ++at;
+            }
+        }
+        if (at >= size || !std::isdigit(data[at])) {
+            return false;
+        }
+        while (at < size && std::isdigit(data[at]) && number <= ImageHeader::kMaxPixels) {
+            number = number * 10 + (data[at++] - '0');
+        }
+    }
+    w = numbers[0];
+    h = numbers[1];
+    return true;
+}
+
+bool Tga(Bytes data, std::size_t size, const std::string& typeName, std::int64_t& w,
+         std::int64_t& h) {
+    std::string type = typeName;
+    std::transform(type.begin(), type.end(), type.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
+    if (type != "TGA" || size < 18) {
+        return false;
+    }
+    w = Little16(data + 12);
+    h = Little16(data + 14);
+    return true;
+}
+
+}  // namespace
+
+bool ImageHeader::ReadSize(const std::uint8_t* data, std::size_t size, const std::string& typeName,
+                           std::int64_t& width, std::int64_t& height) {
+    if (!data) {
+        return false;
+    }
+    return Png(data, size, width, height) || Bmp(data, size, width, height) ||
+           Gif(data, size, width, height) || Jpeg(data, size, width, height) ||
+           Pcx(data, size, width, height) || Pnm(data, size, width, height) ||
+           Tga(data, size, typeName, width, height);
+}
+
+bool ImageHeader::WithinLimits(std::int64_t width, std::int64_t height) {
+    return width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}

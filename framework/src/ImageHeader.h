@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The width and height an image file declares, read from its header without decoding it, so an
+// image too large to hold (a small file declaring a huge picture) is refused before SDL_image
+// allocates its pixels.
+class ImageHeader {
+public:
+    // SDL 1.2 keeps a surface's row length in 16 bits: at 4 bytes a pixel no row may pass 16,383
+    // pixels. The pixel count bounds the memory one decoded image takes (128 MiB at 32 bits).
+    static constexpr int kMaxSide = 16383;
+    static constexpr std::int64_t kMaxPixels = 32 * 1024 * 1024;
+
+    // Reads the declared size of a PNG, BMP, GIF, JPEG, PCX or PNM image (TGA, which has no
+    // signature, when typeName says so). False when the header is not one of these or is cut.
+    static bool ReadSize(const std::uint8_t* data, std::size_t size, const std::string& typeName,
+                         std::int64_t& width, std::int64_t& height);
+
+    // Whether an image of that size may be decoded.
+    static bool WithinLimits(std::int64_t width, std::int64_t height);
+};

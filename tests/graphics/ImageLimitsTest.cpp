@@ -1,0 +1,192 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "CanvasTestSupport.h"
+#include "File.h"
+#include "HostileFiles.h"
+#include "ImageHeader.h"
+#include "TestFolders.h"
+
+namespace {
+
+using TestFolders::Contains;
+
+std::string WorkPath(const std::string& name) {
+    return TestFolders::Work() + "/" + name;
+}
+
+std::string Big32(std::uint32_t n) {
+    return {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
+}
+
+std::string Little32(std::uint32_t n) {
+    return {char(n), char(n >> 8), char(n >> 16), char(n >> 24)};
+}
+
+std::string Little16(std::uint16_t n) {
+    return {char(n), char(n >> 8)};
+}
+
+std::string Big16(std::uint16_t n) {
+    return {char(n >> 8), char(n)};
+}
+
+// Headers of small files that declare pictures of any size: what a decompression bomb shows
+// before its pixels.
+std::string PngHeader(std::uint32_t w, std::uint32_t h) {
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Big32(13) + "IHDR" + Big32(w) + Big32(h) +
+           std::string("\x08\x06\x00\x00\x00", 5) + Big32(0) + std::string(64, '\0');
+}
+
+std::string BmpHeader(std::int32_t w, std::int32_t h) {
+    std::string bmp = "BM" + Little32(54) + Little32(0) + Little32(54) + Little32(40) +
+                      Little32(w) + Little32(h) + Little16(1) + Little16(24);
+    bmp.resize(54, '\0');
+    return bmp + std::string(64, '\0');
+}
+
+// A 10 x 10 logical screen whose first image is 65535 x 65535.
+std::string GifHeader() {
+    return "GIF89a" + Little16(10) + Little16(10) + std::string(3, '\0') + "\x21\xF9\x04" +
+           std::string(4, '\0') + std::string(1, '\0') + "\x2C" + Little16(0) + Little16(0) +
+           Little16(65535) + Little16(65535) + std::string(1, '\0') + std::string(64, '\0');
+}
+
+std::string JpegHeader(std::uint16_t w, std::uint16_t h) {
+    return std::string("\xFF\xD8\xFF\xE0", 4) + Big16(16) + std::string("JFIF\0", 5) +
+           std::string(9, '\0') + std::string("\xFF\xC0", 2) + Big16(17) + "\x08" + Big16(h) +
+           Big16(w) + "\x03" + std::string(64, '\0');
+}
+
+std::string PcxHeader(std::uint16_t w, std::uint16_t h) {
+    std::string pcx = std::string("\x0A\x05\x01\x08", 4) + Little16(0) + Little16(0) +
+                      Little16(w - 1) + Little16(h - 1);
+    pcx.resize(128, '\0');
+    return pcx;
+}
+
+std::string TgaHeader(std::uint16_t w, std::uint16_t h) {
+    std::string tga(18, '\0');
+    tga[2] = 2;
+    tga.replace(12, 2, Little16(w));
+    tga.replace(14, 2, Little16(h));
+    tga[16] = 24;
+    return tga + std::string(64, '\0');
+}
+
+struct Bomb {
+    const char* name;
+    std::string bytes;
+    long long width;
+    long long height;
+};
+
+const std::vector<Bomb>& Bombs() {
+    static const std::vector<Bomb> bombs = {
+        {"square.png", PngHeader(16000, 16000), 16000, 16000},
+        {"wide.png", PngHeader(20000, 1), 20000, 1},
+        {"huge.bmp", BmpHeader(20000, 20000), 20000, 20000},
+        {"topdown.bmp", BmpHeader(9000, -9000), 9000, 9000},
+        {"frame.gif", GifHeader(), 65535, 65535},
+        {"photo.jpg", JpegHeader(60000, 60000), 60000, 60000},
+        {"paint.pcx", PcxHeader(40000, 40000), 40000, 40000},
+        {"pixmap.ppm", "P6\n# comment\n30000 30000\n255\n" + std::string(64, '\0'), 30000, 30000},
+        {"targa.tga", TgaHeader(65535, 65535), 65535, 65535},
+    };
+    return bombs;
+}
+
+std::string BombLine(const std::string& path, const Bomb& bomb) {
+    return "Refusing image file " + path + ": it declares " + std::to_string(bomb.width) + " x " +
+           std::to_string(bomb.height) + " pixels";
+}
+
+TEST(ImageLimitsTest, ImagesDeclaringTooManyPixelsAreRefusedBeforeDecoding) {
+    for (const Bomb& bomb : Bombs()) {
+        SCOPED_TRACE(bomb.name);
+        const std::string plain = WorkPath(bomb.name);
+        ASSERT_TRUE(TestFolders::WriteFile(plain, bomb.bytes));
+        EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
+        EXPECT_TRUE(Contains(TestFolders::LogText(), BombLine(plain, bomb)));
+
+        // The scrambled twin is now preferred, and refused the same way.
+        ASSERT_TRUE(TestFolders::Exists(plain + "e"));
+        const size_t before = TestFolders::LogText().size();
+        EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
+        EXPECT_TRUE(Contains(TestFolders::LogText().substr(before), BombLine(plain, bomb)));
+    }
+}
+
+TEST(ImageLimitsTest, TheHeaderGivesTheSizeOfImagesWithinTheLimits) {
+    const std::string bmp = WorkPath("real.bmp");
+    SDL_Surface* surface = CanvasPictures::NewSurface32(7, 3);
+    ASSERT_EQ(SDL_SaveBMP(surface, bmp.c_str()), 0);
+    SDL_FreeSurface(surface);
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* type;
+        long long width;
+        long long height;
+    } cases[] = {
+        {"BMP saved by SDL", TestFolders::ReadFile(bmp), "bmp", 7, 3},
+        {"PNG", PngHeader(640, 480), "png", 640, 480},
+        {"JPEG", JpegHeader(1024, 768), "jpg", 1024, 768},
+        {"PCX", PcxHeader(320, 200), "pcx", 320, 200},
+        {"TGA", TgaHeader(16, 8), "TGA", 16, 8},
+        {"largest square", PngHeader(5792, 5792), "png", 5792, 5792},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::int64_t width = 0;
+        std::int64_t height = 0;
+        ASSERT_TRUE(ImageHeader::ReadSize(reinterpret_cast<const std::uint8_t*>(c.bytes.data()),
+                                          c.bytes.size(), c.type, width, height));
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        EXPECT_TRUE(ImageHeader::WithinLimits(width, height));
+    }
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    const std::string tga = TgaHeader(16, 8);
+    EXPECT_FALSE(ImageHeader::ReadSize(reinterpret_cast<const std::uint8_t*>(tga.data()),
+                                       tga.size(), "bin", width, height))
+        << "TGA has no signature: only its type name says what it is";
+    const std::string cut = PngHeader(10, 10).substr(0, 20);
+    EXPECT_FALSE(ImageHeader::ReadSize(reinterpret_cast<const std::uint8_t*>(cut.data()),
+                                       cut.size(), "png", width, height));
+}
+
+TEST(ImageLimitsTest, ImageFilesThatCannotBeReadWholeAreRefused) {
+    for (const bool twin : {false, true}) {
+        for (const HostileFiles::Case& c : HostileFiles::Cases(File::kMaxImageBytes)) {
+            SCOPED_TRACE(std::string(c.what) + (twin ? ", scrambled twin" : ""));
+            const std::string plain = WorkPath(std::string(c.what) + (twin ? "t" : "p") + ".png");
+            const std::string hostile = twin ? plain + "e" : plain;
+            ASSERT_TRUE(c.make(hostile));
+            EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
+            EXPECT_TRUE(Contains(TestFolders::LogText(),
+                                 HostileFiles::RefusalLine("image", hostile, c.reason)));
+        }
+    }
+}
+
+TEST(ImageLimitsTest, AnImageSdlImageCannotDecodeIsLoggedWithItsReason) {
+    const std::string plain = WorkPath("corrupt.png");
+    std::string bytes = PngHeader(4, 4);
+    bytes.replace(40, 16, "not a zlib strm!");
+    ASSERT_TRUE(TestFolders::WriteFile(plain, bytes));
+    EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
+    const std::string reason = IMG_GetError();
+    EXPECT_FALSE(reason.empty());
+    EXPECT_TRUE(
+        Contains(TestFolders::LogText(), "Can't decode image file " + plain + ": " + reason))
+        << TestFolders::LogText();
+}
+
+}  // namespace
