@@ -88,6 +88,9 @@ bool CastMemberDialogImage::Show(int /*buttons*/, int timeoutMs, int x, int y, b
     if (attached) {
         if (over) {
             SetPriority(-1, true);
+        } else if (_priority == -1) {
+            // Shown over another dialog before, it is an ordinary dialog now.
+            SetPriority(1, false);
         }
         SetCast(_cast);
         if (x == -1 && y == -1) {
