@@ -7,6 +7,9 @@
 #include "Application.h"
 #include "Canvas.h"
 #include "Cast.h"
+#include "ConfigFile.h"
+#include "Control.h"
+#include "ControlButton.h"
 #include "DialogAttributes.h"
 #include "DialogItem.h"
 #include "Font.h"
@@ -119,10 +122,73 @@ void CastMemberDialog::Clear() {
         delete item;
     }
     _items.clear();
+    for (Control* control : _controls) {
+        delete control;
+    }
+    _controls.clear();
     _pressedItem = _firstButtonItem = _secondButtonItem = _focusedInput = nullptr;
     _enterKeyItem = _escKeyItem = _upArrowItem = _downArrowItem = _listBoxItem = nullptr;
     delete _canvas;
     _canvas = nullptr;
+}
+
+void CastMemberDialog::SetKeyEquivalentsFromConfig() {
+    for (Control* control : _controls) {
+        auto* button = dynamic_cast<ControlButton*>(control);
+        if (!button || !button->GetItem()) {
+            continue;
+        }
+        if (button->IsEnterKey()) {
+            SetEnterKeyItem(button->GetItem());
+        }
+        if (button->IsEscKey()) {
+            SetEscKeyItem(button->GetItem());
+        }
+    }
+}
+
+// A missing list, an unknown control or no background is reported and skipped, so that a broken
+// file never takes the game down; the owner decides whether such a dialog is shown.
+int CastMemberDialog::AddControlsFromConfig(ConfigFile* config, const std::string& section) {
+    if (!config) {
+        return 0;
+    }
+    std::vector<std::string> keys = config->GetKeysInSection(section);
+    std::sort(keys.begin(), keys.end());
+    if (keys.empty()) {
+        DebugSet("framework/src/CastMemberDialog", __LINE__);
+        DebugVar(-1, "Assertion failed: keys.size() - no controls in section %s", section.c_str());
+        return 0;
+    }
+    for (const std::string& key : keys) {
+        const std::string controlSection = config->Value(section, key, "_end_");
+        Control* control = Control::CreateControlFromConfig(config, controlSection);
+        if (!control) {
+            DebugSet("framework/src/CastMemberDialog", __LINE__);
+            DebugVar(-1, "Assertion failed: control - section %s of %s/%s is skipped",
+                     controlSection.c_str(), section.c_str(), key.c_str());
+            continue;
+        }
+        control->Load(config, controlSection);
+        control->AddTo(this);
+        _controls.push_back(control);
+    }
+    if (!GetBackgroundControl()) {
+        DebugSet("framework/src/CastMemberDialog", __LINE__);
+        DebugVar(-1, "Assertion failed: hasBackground - no background control in %s",
+                 section.c_str());
+    }
+    SetKeyEquivalentsFromConfig();
+    return static_cast<int>(keys.size());
+}
+
+Control* CastMemberDialog::GetBackgroundControl() {
+    for (Control* control : _controls) {
+        if (control->GetType() == Control::kBackground) {
+            return control;
+        }
+    }
+    return nullptr;
 }
 
 // The dialog reports to itself first anyway; as its own listener it would hear everything twice.

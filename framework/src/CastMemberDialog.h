@@ -15,6 +15,8 @@
 class AnimationManager;
 class Canvas;
 class Cast;
+class ConfigFile;
+class Control;
 class DialogAttributes;
 class DialogItem;
 class Font;
@@ -71,6 +73,8 @@ public:
     bool IsADialog() override;
 
     // Look, listener and set-up.
+    // The Enter and Escape items named by the button controls' configuration.
+    virtual void SetKeyEquivalentsFromConfig();
     virtual void SetTransparency(Image* image);
     virtual void Clear();
     virtual void SetListener(DialogListener* listener);
@@ -106,6 +110,9 @@ public:
                                     Image* image, int textYOffset);
     virtual DialogItem* AddCheckBox(const std::string& text, int x, int y, int id, bool on,
                                     int indent, bool immediate, Image* image);
+    // Creates, loads and adds the controls listed in the section (each value names the section
+    // of one control, taken in the order of the sorted keys); returns the number of keys.
+    virtual int AddControlsFromConfig(ConfigFile* config, const std::string& section);
     virtual DialogItem* AddRadioButton(const std::string& text, int x, int y, int groupId,
                                        int value, bool selected, const Color& color, Font* font,
                                        bool immediate, Image* image);
@@ -141,6 +148,8 @@ public:
                                   bool horizontal, int knobSpan, int x, int y, int id);
     virtual DialogItem* AddTextBox(const std::string& text, int x, int y, const Color& color,
                                    Font* font, int justify, Dimension size, int vAlign, int id);
+    // The first control of type background, or null.
+    virtual Control* GetBackgroundControl();
     virtual DialogItem* GetListboxItem();
     virtual int GetRadioSetting();
     virtual DialogItem* DoAddButton(DialogItem* item, Image* image, int exitCode, int frames);
@@ -227,6 +236,7 @@ public:
     DialogItem* GetEscKeyItem() { return _escKeyItem; }
     const std::vector<DialogItem*>& GetItems() const { return _items; }
     const std::vector<DialogItem*>& GetTextInputs() const { return _textInputs; }
+    const std::vector<Control*>& GetControls() const { return _controls; }
     const std::vector<std::string>& GetListBoxEntries() const { return _listBoxEntries; }
     int GetBorderWidth() const { return _borderWidth; }
     bool CanScrollUp() const { return _canScrollUp; }
@@ -263,6 +273,7 @@ protected:
     std::vector<DialogItem*> _buttons;
     std::vector<DialogItem*> _textInputs;
     std::vector<ButtonInfo*> _buttonInfos;
+    std::vector<Control*> _controls;
     DialogListener* _listener = nullptr;
     DialogAttributes* _attributes = nullptr;
     Color _colors[4];
