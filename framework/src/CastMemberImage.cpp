@@ -1362,14 +1362,7 @@ void CastMemberImage::TryMoveTo() {
     if (to.x == kNotGiven || to.y == kNotGiven) {
         return;
     }
-    if (ReadInt(_stateSection, "MoveToCue", 0) != 0) {
-        SetMoveCue();
-    }
-    const int time = ReadInt(_stateSection, "MoveToTime", 1000);
-    const int transform = ReadInt(_stateSection, "MoveToTimeTransform", 0);
-    const double multiplier = ReadDouble(_stateSection, "MoveToTimeTransformMultiplier", 1.0);
-    MoveTo(to.x, to.y, static_cast<unsigned>(std::max(time, 0)), TransformFromScript(transform),
-           static_cast<float>(multiplier));
+    ScriptedMoveTo(to.x, to.y);
 }
 
 void CastMemberImage::TryMoveToRel() {
@@ -1377,14 +1370,19 @@ void CastMemberImage::TryMoveToRel() {
     if (by.x == kNotGiven || by.y == kNotGiven) {
         return;
     }
+    ScriptedMoveTo(GetX() + by.x, GetY() + by.y);
+}
+
+// A timed move to (x, y) with the state's MoveTo time, easing and cue keys.
+void CastMemberImage::ScriptedMoveTo(int x, int y) {
     if (ReadInt(_stateSection, "MoveToCue", 0) != 0) {
         SetMoveCue();
     }
     const int time = ReadInt(_stateSection, "MoveToTime", 1000);
     const int transform = ReadInt(_stateSection, "MoveToTimeTransform", 0);
     const double multiplier = ReadDouble(_stateSection, "MoveToTimeTransformMultiplier", 1.0);
-    MoveTo(GetX() + by.x, GetY() + by.y, static_cast<unsigned>(std::max(time, 0)),
-           TransformFromScript(transform), static_cast<float>(multiplier));
+    MoveTo(x, y, static_cast<unsigned>(std::max(time, 0)), TransformFromScript(transform),
+           static_cast<float>(multiplier));
 }
 
 void CastMemberImage::TryCycle() {

@@ -289,6 +289,7 @@ protected:
 
 private:
     bool UseBorrowedScript(ConfigFile* scriptFile, CueListener* listener);
+    void ScriptedMoveTo(int x, int y);
     void SetNameFromImage();
     void RunStateKeys(int state);
     int ClampedStopFrame(int stopFrame);
