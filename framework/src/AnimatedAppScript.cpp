@@ -22,6 +22,8 @@ constexpr int kNoAnimationDelayMs = 50;
 constexpr int kEndDelayMs = 500;
 constexpr int kSkipDelayMs = 10;
 constexpr int kThrottleMs = 5;
+constexpr int kSoundFadeMs = 500;
+constexpr int kMusicFadeMs = 1000;
 constexpr int kSpriteIdBase = 100;
 constexpr int kStateShow = 3;
 constexpr int kStateEnd = 4;
@@ -176,11 +178,16 @@ void AnimatedAppScript::DeleteKeyFrame(int frame) {
 
 void AnimatedAppScript::CleanUpAnimation(int fadeAudio) {
     if (fadeAudio != 0) {
-        Channel::FadeAll(500);
-        if (Music::IsPlaying()) {
-            // Lets the music fade before the show's objects go.
-            Music::FadeOut(1000);
-            SDL_Delay(1000);
+        // The sounds and the music fade out before they are deleted; the wait is spent only
+        // when something is still playing.
+        Channel::FadeAll(kSoundFadeMs);
+        const bool musicPlaying = Music::IsPlaying();
+        if (musicPlaying) {
+            Music::FadeOut(kMusicFadeMs);
+            SDL_Delay(kSoundFadeMs);
+        }
+        if (musicPlaying || !Channel::AllStopped()) {
+            SDL_Delay(kSoundFadeMs);
         }
     }
     if (_spriteConfig) {
@@ -196,8 +203,11 @@ void AnimatedAppScript::CleanUpAnimation(int fadeAudio) {
     _music.reset();
     if (_subtitle) {
         _subtitle->Hide();
-        if (Cast* cast = GetCast()) {
+        // Deleted by the cast that holds it, which need not be the current one any more.
+        if (Cast* cast = _subtitle->GetCast()) {
             cast->SafeDelete(_subtitle);
+        } else {
+            delete _subtitle;
         }
         _subtitle = nullptr;
     }

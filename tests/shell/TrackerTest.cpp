@@ -3,12 +3,16 @@
 #include <memory>
 #include <string>
 
+#include "AnimationManager.h"
 #include "AppScript.h"
+#include "Application.h"
+#include "ConfigFilePlayers.h"
 #include "Debug.h"
 #include "Framework.h"
 #include "GameTime.h"
 #include "ShellFixture.h"
 #include "TestClock.h"
+#include "TestFolders.h"
 #include "Tracker.h"
 #include "WebUpdater.h"
 
@@ -107,4 +111,71 @@ TEST(Tracker, TheShellMakesItsTrackerOnlyWhenTheGameFileTurnsItOn) {
         EXPECT_EQ(tracker != nullptr, c.expected);
         EXPECT_EQ(shell.GetTracker(), tracker);
     }
+}
+
+namespace {
+
+// A shell that reads the players file at once, as it does once the menu is up.
+class PlayerShell : public AppScript {
+public:
+    using AppScript::AppScript;
+    void ReadPlayers() { _playersConfig = std::make_unique<ConfigFilePlayers>(); }
+};
+
+// On its first frame: a level starts, the frame loop pauses the game for 4 seconds and
+// resumes it, and the game starts; then it quits.
+class TrackedGame : public Framework {
+public:
+    bool OnInit(int argc, char** argv) override {
+        if (!Framework::OnInit(argc, argv)) {
+            return false;
+        }
+        script = std::make_unique<PlayerShell>(this, GetAnimationManager()->GetGameTime());
+        script->ReadPlayers();
+        GetAnimationManager()->SetScript(script.get());
+        return true;
+    }
+
+    void DoIt() override {
+        Application::Quit(0);
+        Tracker* tracker = script->GetTracker();
+        AnimationManager* manager = GetAnimationManager();
+        if (!tracker || !manager) {
+            return;
+        }
+        clock.Set(10'000);
+        tracker->TrackerLevelStart(10, 3);
+        manager->PauseMode(true, false);
+        clock.Set(14'000);
+        manager->PauseMode(false, false);
+        pauseTime = tracker->_pauseTime;
+        tracker->TrackerStartGame("classic");
+        WebUpdater* updater = GetWebUpdater();
+        if (updater) {
+            updater->Wait();
+            report = updater->_firstText;
+        }
+    }
+
+    std::unique_ptr<PlayerShell> script;
+    TestClock clock;
+    int pauseTime = -1;
+    std::string report;
+};
+
+}  // namespace
+
+TEST(Tracker, TheFrameLoopsPausesCountAndTheReportNamesTheCurrentPlayer) {
+    ASSERT_TRUE(ShellFiles::WriteGameFolder());
+    ASSERT_TRUE(ShellFiles::WriteGameSettings("checkcpu=0\nallowwebupdater=0\nbetatracker=1\n"));
+    ASSERT_TRUE(TestFolders::WriteFile(TestFolders::Support() + "players.cfg",
+                                       "[info]\nn=1\ncurplayer=Ann\ncurplayerid=7\n"
+                                       "[players]\nAnn=1\n[playerid]\nAnn=7\n"));
+    ASSERT_TRUE(Framework::OkToRun());
+    auto* game = new TrackedGame();
+    EXPECT_EQ(Application::Execute(0, nullptr), 0);
+    EXPECT_EQ(game->pauseTime, 4);
+    EXPECT_EQ(game->report.rfind("cmd=startgame&id=7&session=", 0), 0u) << game->report;
+    game->script.reset();
+    delete game;
 }
