@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "AppScript.h"
 #include "Cast.h"
 #include "CastMember.h"
 #include "Channel.h"
@@ -16,6 +17,7 @@
 #include "Script.h"
 #include "Ticks.h"
 #include "Timer.h"
+#include "Tracker.h"
 
 namespace {
 
@@ -972,8 +974,13 @@ void AnimationManager::PositionScriptCursor() {
     }
 }
 
-// The usage tracker arrives with the tracker itself.
-void AnimationManager::TrackerLevelPaused(bool /*resumed*/) {}
+// A shell script with its usage tracker on counts the seconds the level spends paused.
+void AnimationManager::TrackerLevelPaused(bool resumed) {
+    AppScript* shell = dynamic_cast<AppScript*>(_script);
+    if (Tracker* tracker = shell ? shell->GetTracker() : nullptr) {
+        tracker->TrackerLevelPaused(resumed);
+    }
+}
 
 void AnimationManager::CheckSoundEndCues() {
     Channel::CheckSoundEndCues();

@@ -25,6 +25,7 @@
 #include "LoadingThread.h"
 #include "Music.h"
 #include "Sound.h"
+#include "Tracker.h"
 #include "WebUpdater.h"
 
 extern char** environ;
@@ -322,6 +323,16 @@ bool AppScript::StartsFullScreen() {
 }
 
 // State 0: the splash file and everything the game settings decide before the first screen.
+Tracker* AppScript::GetTracker() {
+    if (!_tracker) {
+        ConfigFileGame* game = _framework ? _framework->GetGameConfig() : nullptr;
+        if (game && game->_betaTracker) {
+            _tracker = std::make_unique<Tracker>(_framework, this);
+        }
+    }
+    return _tracker.get();
+}
+
 void AppScript::SetUpFromGameSettings() {
     if (_framework) {
         _framework->SetScript(this);

@@ -28,6 +28,7 @@ class Image;
 class LoadingThread;
 class Music;
 class Sound;
+class Tracker;
 
 // The shell every game runs: splash screen, loading of menu and game resources (on worker threads
 // when allowed), the main menu, the standard dialogs, the hand-over to the game's own states
@@ -169,6 +170,8 @@ public:
     LoadingThread* GetGameLoadingThread() { return _gameLoadingThread.get(); }
     CastMemberTextImage* GetLoadingText(Cast* cast);
     int GetUpdaterResult() const { return _updaterResult; }
+    // The usage tracker, made on first use; null unless the game file's "betatracker" is on.
+    virtual Tracker* GetTracker();
 
 protected:
     AnimationManager* GetAnimationManager();
@@ -264,6 +267,7 @@ private:
     // The web updater's answer, kept from state 7 until state 10 acts on it once.
     std::string _updaterResponse;
     bool _connectDialogShown = false;
+    std::unique_ptr<Tracker> _tracker;
 
     static bool _multilineSplit;
     static std::string _multilineEnd;

@@ -56,6 +56,7 @@ public:
     // Background picture; one given by pointer is not owned.
     void SetBackground(Image* background);
     void SetBackground(const std::string& name);
+    Image* GetBackground() { return _background; }
     void DeleteBackground();
     void SetBackgroundOffset(int offset, Color color);
     void ZoomBackground(float zoom, int x, int y);
