@@ -1080,20 +1080,6 @@ bool ConfigFile::SafeFontDelete(Font* font) {
     return true;
 }
 
-int ConfigFile::ValueAsWholeNumber(const std::string& section, const std::string& key,
-                                   const std::string& defaultValue) {
-    const std::string text = Value(section, key, defaultValue);
-    int number = 0;
-    if (ParseWholeNumber(text, number)) {
-        return number;
-    }
-    const int fallback = defaultValue == kNoDefault ? 0 : std::atoi(defaultValue.c_str());
-    DebugSet(kSourceFile, __LINE__);
-    DebugVar(-1, "%s %s/%s=%s is not a valid number - using %d", _label.c_str(), section.c_str(),
-             key.c_str(), text.c_str(), fallback);
-    return fallback;
-}
-
 bool ConfigFile::ParseWholeNumber(const std::string& text, int& number) {
     const char* start = text.c_str();
     char* end = nullptr;

@@ -77,34 +77,34 @@ void ConfigFileMenu::SetNumSeparator(const std::string& separator) {
 void ConfigFileMenu::ReadBackground() {
     const std::string section = "background";
     _backgroundImg.reset(NewImage(section, "img", false, 1, 1));
-    _fadeTime = ValueAsWholeNumber(section, "fadetime", kNoDefault);
+    _fadeTime = ReadInt(section, "fadetime", kNoDefault);
     _music = ReadText(section, "music", kNoDefault);
     _volumeSound = ReadText(section, "volumesound", kNoDefault);
     _dropShadowDefault = ValueAsPoint(section, "dropshadowdefault", FrPoint(7, 7));
     _numStartButtons =
-        LimitCount(section, "numstartbuttons",
-                   ValueAsWholeNumber(section, "numstartbuttons", kNoDefault), kMaxStartButtons);
+        LimitCount(section, "numstartbuttons", ReadInt(section, "numstartbuttons", kNoDefault),
+                   kMaxStartButtons);
 }
 
 void ConfigFileMenu::ReadTextLine(const std::string& section, TextLine& line, bool welcome) {
     const Color black(0, 0, 0, 255);
     line._pos = ValueAsPoint(section, "pos", FrPoint(0, 0));
-    line._width = ValueAsWholeNumber(section, "width", kNoDefault);
-    line._justify = ValueAsWholeNumber(section, "justify", kNoDefault);
+    line._width = ReadInt(section, "width", kNoDefault);
+    line._justify = ReadInt(section, "justify", kNoDefault);
     line._col = ValueAsColor(section, "col", black);
     line._shadowCol = ValueAsColor(section, "shadowcol", black);
     line._shadow = ValueAsPoint(section, "shadow", FrPoint(0, 0));
-    line._pri = ValueAsWholeNumber(section, "pri", kNoDefault);
+    line._pri = ReadInt(section, "pri", kNoDefault);
     if (welcome) {
-        line._placement = ValueAsWholeNumber(section, "placement", "0");
+        line._placement = ReadInt(section, "placement", "0");
         line._font = GetFont(section);
     } else {
-        line._lineLength = ValueAsWholeNumber(section, "linelength", kNoDefault);
+        line._lineLength = ReadInt(section, "linelength", kNoDefault);
     }
 }
 
 void ConfigFileMenu::ReadMultiline() {
-    _multilineSplit = ValueAsWholeNumber("multiline", "split", "0");
+    _multilineSplit = ReadInt("multiline", "split", "0");
     _multilineEnd = ReadText("multiline", "end", "");
 }
 
@@ -113,9 +113,9 @@ void ConfigFileMenu::ReadUpdate() {
     ReadButtonImage(section, _update);
     _update._pos = ValueAsPoint(section, "pos", FrPoint(0, 0));
     _update._shadow = ValueAsPoint(section, "shadow", FrPoint(0, 0));
-    _update._pri = ValueAsWholeNumber(section, "pri", "1");
-    _update._alpha = ValueAsWholeNumber(section, "alpha", "255");
-    _update._perPixelAccuracy = ValueAsWholeNumber(section, "imgperpixelaccuracy", "1");
+    _update._pri = ReadInt(section, "pri", "1");
+    _update._alpha = ReadInt(section, "alpha", "255");
+    _update._perPixelAccuracy = ReadInt(section, "imgperpixelaccuracy", "1");
     _updateAvailable = ReadText(section, "updateavailable", "Update Available!");
     _newerVersion = ReadText(section, "newerversion", "A newer version of the game is available.");
     _newerVersionRequired =
@@ -129,13 +129,13 @@ void ConfigFileMenu::ReadStandardButton(const std::string& section, Button& butt
     ReadButtonImage(section, button);
     button._pos = ValueAsPoint(section, "pos", FrPoint(0, 0));
     button._shadow = ValueAsPoint(section, "shadow", FrPoint(0, 0));
-    button._pri = ValueAsWholeNumber(section, "pri", kNoDefault);
-    button._alpha = ValueAsWholeNumber(section, "alpha", kNoDefault);
-    button._perPixelAccuracy = ValueAsWholeNumber(section, "imgperpixelaccuracy", "1");
+    button._pri = ReadInt(section, "pri", kNoDefault);
+    button._alpha = ReadInt(section, "alpha", kNoDefault);
+    button._perPixelAccuracy = ReadInt(section, "imgperpixelaccuracy", "1");
 }
 
 void ConfigFileMenu::ReadButtonImage(const std::string& section, Button& button) {
-    const bool perPixel = ValueAsWholeNumber(section, "imgperpixel", "0") != 0;
+    const bool perPixel = ReadInt(section, "imgperpixel", "0") != 0;
     button._img.reset(NewImage(section, "img", perPixel, kButtonColumns, 1));
 }
 
@@ -150,10 +150,10 @@ void ConfigFileMenu::ReadStartButtons() {
         Button& button = _startButtons.emplace_back();
         button._pos = ValueAsPoint(section, "pos", FrPoint(0, 0));
         button._shadow = ValueAsPoint(section, "shadow", FrPoint(0, 0));
-        button._pri = ValueAsWholeNumber(section, "pri", "1");
-        button._alpha = ValueAsWholeNumber(section, "alpha", "255");
+        button._pri = ReadInt(section, "pri", "1");
+        button._alpha = ReadInt(section, "alpha", "255");
         ReadButtonImage(section, button);
-        button._perPixelAccuracy = ValueAsWholeNumber(section, "imgperpixelaccuracy", "1");
+        button._perPixelAccuracy = ReadInt(section, "imgperpixelaccuracy", "1");
     }
 }
 
@@ -162,7 +162,7 @@ void ConfigFileMenu::ReadStartButtons() {
 void ConfigFileMenu::ReadAnimations() {
     const std::string section = "animations";
     const int count =
-        LimitCount(section, "num", ValueAsWholeNumber(section, "num", kNoDefault), kMaxAnimations);
+        LimitCount(section, "num", ReadInt(section, "num", kNoDefault), kMaxAnimations);
     for (int index = 1; index <= count; ++index) {
         const std::string imgKey = AnimationKey(index, "img");
         if (ReadText(section, imgKey, kNoDefault).empty()) {
@@ -170,19 +170,17 @@ void ConfigFileMenu::ReadAnimations() {
         }
         Animation& animation = _animations.emplace_back();
         animation._config = ReadText(section, AnimationKey(index, "config"), kNoDefault);
-        animation._frames = ValueAsWholeNumber(section, AnimationKey(index, "frames"), kNoDefault);
+        animation._frames = ReadInt(section, AnimationKey(index, "frames"), kNoDefault);
         animation._pos = ValueAsPoint(section, AnimationKey(index, "pos"), FrPoint(0, 0));
         animation._shadow = ValueAsPoint(section, AnimationKey(index, "shadow"), FrPoint(0, 0));
-        animation._pri = ValueAsWholeNumber(section, AnimationKey(index, "pri"), kNoDefault);
-        animation._loops = ValueAsWholeNumber(section, AnimationKey(index, "loops"), kNoDefault);
-        animation._speed = ValueAsWholeNumber(section, AnimationKey(index, "speed"), kNoDefault);
-        animation._beginDelay =
-            ValueAsWholeNumber(section, AnimationKey(index, "begindelay"), kNoDefault);
-        animation._loopDelay =
-            ValueAsWholeNumber(section, AnimationKey(index, "loopdelay"), kNoDefault);
+        animation._pri = ReadInt(section, AnimationKey(index, "pri"), kNoDefault);
+        animation._loops = ReadInt(section, AnimationKey(index, "loops"), kNoDefault);
+        animation._speed = ReadInt(section, AnimationKey(index, "speed"), kNoDefault);
+        animation._beginDelay = ReadInt(section, AnimationKey(index, "begindelay"), kNoDefault);
+        animation._loopDelay = ReadInt(section, AnimationKey(index, "loopdelay"), kNoDefault);
         animation._transparency =
-            ValueAsWholeNumber(section, AnimationKey(index, "transparency"), kNoDefault) != 0;
-        animation._alpha = ValueAsWholeNumber(section, AnimationKey(index, "alpha"), kNoDefault);
+            ReadInt(section, AnimationKey(index, "transparency"), kNoDefault) != 0;
+        animation._alpha = ReadInt(section, AnimationKey(index, "alpha"), kNoDefault);
         animation._img.reset(NewImage(section, imgKey, false, animation._frames, 1));
     }
 }
@@ -205,13 +203,13 @@ std::unique_ptr<ConfigFileMenu::LinkButton> ConfigFileMenu::ReadLink(const std::
     }
     auto link = std::make_unique<LinkButton>();
     link->_url = url;
-    link->_frames = ValueAsWholeNumber(section, "frames", "4");
+    link->_frames = ReadInt(section, "frames", "4");
     link->_pos = ValueAsPoint(section, "pos", FrPoint(0, 0));
     link->_shadow = ValueAsPoint(section, "shadow", FrPoint(0, 0));
-    link->_pri = ValueAsWholeNumber(section, "pri", "1");
-    link->_alpha = ValueAsWholeNumber(section, "alpha", "255");
-    const bool perPixel = ValueAsWholeNumber(section, "imgperpixel", "0") != 0;
-    link->_perPixelAccuracy = ValueAsWholeNumber(section, "imgperpixelaccuracy", "1");
+    link->_pri = ReadInt(section, "pri", "1");
+    link->_alpha = ReadInt(section, "alpha", "255");
+    const bool perPixel = ReadInt(section, "imgperpixel", "0") != 0;
+    link->_perPixelAccuracy = ReadInt(section, "imgperpixelaccuracy", "1");
     link->_img.reset(NewImage(section, "img", perPixel, link->_frames, 1));
     if (!link->_img) {
         // The image has reported the file; a button without a picture cannot be clicked.
@@ -225,6 +223,20 @@ void ConfigFileMenu::ReadNumSeparator() {
 }
 
 // ---- Values ----
+
+int ConfigFileMenu::ReadInt(const std::string& section, const std::string& key,
+                            const std::string& defaultValue) {
+    const std::string text = Value(section, key, defaultValue);
+    int number = 0;
+    if (ParseWholeNumber(text, number)) {
+        return number;
+    }
+    const int fallback = defaultValue == kNoDefault ? 0 : std::atoi(defaultValue.c_str());
+    DebugSet(kSourceFile, __LINE__);
+    DebugVar(-1, "%s %s/%s=%s is not a valid number - using %d", _label.c_str(), section.c_str(),
+             key.c_str(), text.c_str(), fallback);
+    return fallback;
+}
 
 std::string ConfigFileMenu::ReadText(const std::string& section, const std::string& key,
                                      const std::string& defaultValue) {

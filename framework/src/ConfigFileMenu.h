@@ -153,6 +153,10 @@ private:
     std::unique_ptr<LinkButton> ReadLink(const std::string& section);
     void ReadNumSeparator();
 
+    // The key's number truncated to int; "NoDefault" marks a required key. A value that is
+    // not a number is logged and gives the default (0 for a required key).
+    int ReadInt(const std::string& section, const std::string& key,
+                const std::string& defaultValue);
     std::string ReadText(const std::string& section, const std::string& key,
                          const std::string& defaultValue);
     // The count limited to 0 ... most, logged when it was outside.

@@ -34,4 +34,8 @@ public:
 
 private:
     Cursor ReadCursor(const std::string& section);
+    // The key's number truncated to int. Required keys pass "NoDefault"; a value that is not a
+    // number is logged and gives the default (0 for a required key).
+    int ReadInt(const std::string& section, const std::string& key,
+                const std::string& defaultValue);
 };

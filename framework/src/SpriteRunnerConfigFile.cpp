@@ -54,23 +54,23 @@ int SpriteRunnerConfigFile::TotalFrames() const {
 void SpriteRunnerConfigFile::ReadMain() {
     const std::string section = "main";
     _background = static_cast<std::string>(Value(section, "background", kNoDefault));
-    _seconds = ValueAsWholeNumber(section, "seconds", "60");
+    _seconds = ReadInt(section, "seconds", "60");
     if (_seconds < 0) {
         _seconds = Replace(section, "seconds", _seconds, 0, "is below 0");
     }
-    _frameMillis = ValueAsWholeNumber(section, "framemillis", "500");
+    _frameMillis = ReadInt(section, "framemillis", "500");
     // Frames are counted by dividing by the frame time.
     if (_frameMillis < 1) {
         _frameMillis =
             Replace(section, "framemillis", _frameMillis, kDefaultFrameMillis, "is below 1");
     }
-    _bgOffset = ValueAsWholeNumber(section, "bgoffset", "0");
+    _bgOffset = ReadInt(section, "bgoffset", "0");
     _bgColor = ValueAsColor(section, "bgcolor", Color(0, 0, 0, 255));
 }
 
 void SpriteRunnerConfigFile::ReadSubtitle() {
     const std::string section = "subtitle";
-    _subtitleFontSize = ValueAsWholeNumber(section, "fontsize", "0");
+    _subtitleFontSize = ReadInt(section, "fontsize", "0");
     if (_subtitleFontSize == 0) {
         return;
     }
@@ -79,10 +79,10 @@ void SpriteRunnerConfigFile::ReadSubtitle() {
     _subtitleShadow = ValueAsPoint(section, "shadow", FrPoint(0, 0));
     _subtitleCol = ValueAsColor(section, "col", black);
     _subtitleShadowCol = ValueAsColor(section, "shadowcol", black);
-    _subtitleJustify = ValueAsWholeNumber(section, "justify", kNoDefault);
-    _subtitleWidth = ValueAsWholeNumber(section, "width", kNoDefault);
+    _subtitleJustify = ReadInt(section, "justify", kNoDefault);
+    _subtitleWidth = ReadInt(section, "width", kNoDefault);
     _subtitleFontFile = static_cast<std::string>(Value(section, "font", kNoDefault));
-    _subtitleFontStyle = ValueAsWholeNumber(section, "fontstyle", kNoDefault);
+    _subtitleFontStyle = ReadInt(section, "fontstyle", kNoDefault);
     auto font = std::make_unique<Font>(_subtitleFontFile, _subtitleFontSize, _subtitleFontStyle);
     // The font has reported what it could not open; without it there is no subtitle.
     if (font->IsOpen()) {
@@ -93,7 +93,7 @@ void SpriteRunnerConfigFile::ReadSubtitle() {
 // An entry for every index, except that a present but empty image skips its index.
 void SpriteRunnerConfigFile::ReadAnimations() {
     const std::string section = "animations";
-    int count = ValueAsWholeNumber(section, "num", "0");
+    int count = ReadInt(section, "num", "0");
     if (count < 0 || count > kMaxAnimations) {
         count = Replace(section, "num", count, count < 0 ? 0 : kMaxAnimations, "is outside 0-1000");
     }
@@ -109,7 +109,7 @@ void SpriteRunnerConfigFile::ReadAnimation(int index, const std::string& img) {
     const std::string section = "animations";
     AnimData& entry = _animations.emplace_back();
     entry._img = img;
-    entry._frames = ValueAsWholeNumber(section, AnimationKey(index, "frames"), "1");
+    entry._frames = ReadInt(section, AnimationKey(index, "frames"), "1");
     // The frames are the columns of the sprite's sheet, which needs one at least.
     if (entry._frames < 1) {
         entry._frames =
@@ -117,18 +117,18 @@ void SpriteRunnerConfigFile::ReadAnimation(int index, const std::string& img) {
     }
     entry._pos = ValueAsPoint(section, AnimationKey(index, "pos"), FrPoint(0, 0));
     entry._shadow = ValueAsPoint(section, AnimationKey(index, "shadow"), FrPoint(0, 0));
-    entry._pri = ValueAsWholeNumber(section, AnimationKey(index, "pri"), "5");
-    entry._loops = ValueAsWholeNumber(section, AnimationKey(index, "loops"), "0");
-    entry._speed = ValueAsWholeNumber(section, AnimationKey(index, "speed"), "0");
-    entry._beginDelay = ValueAsWholeNumber(section, AnimationKey(index, "begindelay"), "0");
-    entry._loopDelay = ValueAsWholeNumber(section, AnimationKey(index, "loopdelay"), "0");
-    entry._transparency = ValueAsWholeNumber(section, AnimationKey(index, "transparency"), "1");
-    entry._alpha = ValueAsWholeNumber(section, AnimationKey(index, "alpha"), "255");
-    entry._visible = ValueAsWholeNumber(section, AnimationKey(index, "visible"), "1") != 0;
-    entry._smooth = ValueAsWholeNumber(section, AnimationKey(index, "smooth"), "1") != 0;
+    entry._pri = ReadInt(section, AnimationKey(index, "pri"), "5");
+    entry._loops = ReadInt(section, AnimationKey(index, "loops"), "0");
+    entry._speed = ReadInt(section, AnimationKey(index, "speed"), "0");
+    entry._beginDelay = ReadInt(section, AnimationKey(index, "begindelay"), "0");
+    entry._loopDelay = ReadInt(section, AnimationKey(index, "loopdelay"), "0");
+    entry._transparency = ReadInt(section, AnimationKey(index, "transparency"), "1");
+    entry._alpha = ReadInt(section, AnimationKey(index, "alpha"), "255");
+    entry._visible = ReadInt(section, AnimationKey(index, "visible"), "1") != 0;
+    entry._smooth = ReadInt(section, AnimationKey(index, "smooth"), "1") != 0;
     entry._scale = ReadFloat(section, AnimationKey(index, "scale"), 1);
     entry._rotation = ReadFloat(section, AnimationKey(index, "rotation"), 0);
-    entry._rotMillis = ValueAsWholeNumber(section, AnimationKey(index, "rotmillis"), "0");
+    entry._rotMillis = ReadInt(section, AnimationKey(index, "rotmillis"), "0");
     entry._sequence = static_cast<std::string>(Value(section, AnimationKey(index, "sequence"), ""));
     entry._mirror = static_cast<std::string>(Value(section, AnimationKey(index, "mirror"), ""));
 }
@@ -219,6 +219,20 @@ bool SpriteRunnerConfigFile::DeleteKeyframeChange(int frame, int sprite,
 }
 
 // ---- Values ----
+
+int SpriteRunnerConfigFile::ReadInt(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue) {
+    const std::string text = Value(section, key, defaultValue);
+    int number = 0;
+    if (ParseWholeNumber(text, number)) {
+        return number;
+    }
+    const int fallback = defaultValue == kNoDefault ? 0 : std::atoi(defaultValue.c_str());
+    DebugSet(kSourceFile, __LINE__);
+    DebugVar(-1, "%s %s/%s=%s is not a valid number - using %d", _label.c_str(), section.c_str(),
+             key.c_str(), text.c_str(), fallback);
+    return fallback;
+}
 
 float SpriteRunnerConfigFile::ReadFloat(const std::string& section, const std::string& key,
                                         float defaultValue) {

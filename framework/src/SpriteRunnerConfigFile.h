@@ -106,6 +106,10 @@ private:
     void ReadAnimations();
     void ReadAnimation(int index, const std::string& img);
 
+    // The key's number truncated to int; "NoDefault" marks a required key. A value that is
+    // not a number is logged and gives the default (0 for a required key).
+    int ReadInt(const std::string& section, const std::string& key,
+                const std::string& defaultValue);
     float ReadFloat(const std::string& section, const std::string& key, float defaultValue);
     // Logs a value outside its range and returns the replacement.
     int Replace(const std::string& section, const std::string& key, int value, int used,
