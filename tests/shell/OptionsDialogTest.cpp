@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AnimationManager.h"
+#include "AppScript.h"
 #include "Audio.h"
 #include "Cast.h"
 #include "ConfigFile.h"
@@ -38,7 +39,8 @@ std::string Picture(const std::string& name, int w, int h, Uint8 r, Uint8 g, Uin
 // "cfg/doptions.cfg" the test writes, over the game settings the test writes.
 class OptionsDialogTest : public ::testing::Test {
 protected:
-    void Start(const std::string& settings) {
+    // With the script, the options come from the script's own files and ShowOptions.
+    void Start(const std::string& settings, bool withScript = false) {
         ASSERT_TRUE(ShellFiles::WriteGameFolder());
         ASSERT_TRUE(ShellFiles::WriteGameSettings(settings));
         _game = std::make_unique<Framework>();
@@ -61,8 +63,26 @@ protected:
             "[soundsslider]\npos=40,40\n" + slider + "[musicslider]\npos=40,80\n" + slider +
             "[fullscreen]\ntype=checkbox\npos=40,120\nstr=Full\n" + font + "img=" + box +
             "\n[highdetail]\ntype=checkbox\nuse=1\npos=40,160\nstr=Detail\n" + font + "img=" + box +
-            "\n[okbutton]\ntype=button\npos=40,200\nimg=" + button + "\n";
+            "\n[okbutton]\ntype=button\npos=40,200\nimg=" + button +
+            "\n[moreinfo]\ntype=button\npos=120,160\nimg=" + button + "\n";
         ASSERT_TRUE(TestFolders::WriteFile("cfg/doptions.cfg", file));
+        if (withScript) {
+            ASSERT_TRUE(TestFolders::WriteFile(
+                "cfg/dhighdetail.cfg",
+                "[dialog]\ncontrols=ctl\nminsize=200,120\n" + font +
+                    "[ctl]\n1=bg\n[bg]\ntype=background\nheaderheight=0\ntileimage=" +
+                    Picture("tiles2.bmp", 30, 30, 60, 60, 60) +
+                    "\n[bodytext]\ntype=textbox\nstr=More detail\npos=20,20\ndim=160,40\n" + font +
+                    "[okbutton]\ntype=button\npos=20,80\nimg=" + button + "\n"));
+            _script = std::make_unique<AppScript>(_game.get(), _manager->GetGameTime());
+            _script->LoadMenuResources(false);
+            _script->ShowOptions();
+            _dialog = dynamic_cast<OptionsDialog*>(_script->GetOptionsDialog());
+            ASSERT_NE(_dialog, nullptr);
+            ASSERT_TRUE(_dialog->IsShown());
+            Run(400);
+            return;
+        }
         _options = std::make_unique<ConfigFile>("cfg/doptions.cfg");
         _dialog = new OptionsDialog(_game.get(), nullptr, _game->GetGameConfig(), _options.get(),
                                     nullptr, nullptr, _manager->GetCast(), 4, nullptr, nullptr);
@@ -72,6 +92,11 @@ protected:
     }
 
     void TearDown() override {
+        if (_script) {
+            _script.reset();
+            _dialog = nullptr;
+            Run(20);
+        }
         if (_dialog && _manager) {
             _manager->GetCast()->SafeDelete(_dialog);
             Run(20);
@@ -104,6 +129,7 @@ protected:
     std::unique_ptr<Framework> _game;
     AnimationManager* _manager = nullptr;
     std::unique_ptr<ConfigFile> _options;
+    std::unique_ptr<AppScript> _script;
     OptionsDialog* _dialog = nullptr;
 };
 
@@ -184,6 +210,30 @@ TEST_F(OptionsDialogTest, EveryControlWorksWithTheAudioDeviceClosed) {
     EXPECT_TRUE(ShellFiles::Contains(saved, "highdetail=1")) << saved;
     EXPECT_GE(Game()->_soundsVol, 120);
     EXPECT_GE(Game()->_musicVol, 120);
+}
+
+// The more-info button opens the high-detail dialog over the options; its OK closes it and
+// leaves the options open.
+TEST_F(OptionsDialogTest, MoreInfoOpensTheHighDetailDialogOverTheOptions) {
+    Start(kSettings, true);
+    ClickItem(OptionsDialog::kMoreInfoButton, 10, 10);
+    Run(200);
+    ASSERT_NE(_script, nullptr);
+    CastMemberDialog* detail = _script->GetHighDetailDialog();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->GetName(), "HighDetailDialog");
+    EXPECT_EQ(detail->GetID(), 6);
+    EXPECT_TRUE(detail->IsShown());
+    DialogItem* ok = detail->GetItemByID(1);
+    ASSERT_NE(ok, nullptr);
+    Run(400);
+    const int x = detail->GetX() + ok->GetX() + 10;
+    const int y = detail->GetY() + ok->GetY() + 10;
+    _manager->MouseDown(x, y, 1);
+    _manager->MouseUp(x, y, 1);
+    Run(400);
+    EXPECT_FALSE(detail->IsShown());
+    EXPECT_TRUE(_dialog->IsShown());
 }
 
 }  // namespace
