@@ -18,12 +18,17 @@
 #include "Color.h"
 #include "ConfigFile.h"
 #include "ConfigFileGame.h"
+#include "ConfigFileHighDetailDialog.h"
 #include "ConfigFileMenu.h"
 #include "ConfigFilePlayers.h"
+#include "ConfigFileRulesDialog.h"
 #include "ConfigFileSplash.h"
+#include "ConfigFileTellAFriendDialog.h"
 #include "Framework.h"
 #include "LoadingThread.h"
 #include "Music.h"
+#include "OptionsDialog.h"
+#include "RulesDialog.h"
 #include "Sound.h"
 #include "Tracker.h"
 #include "WebUpdater.h"
@@ -573,12 +578,15 @@ bool AppScript::LoadMenuResources(bool onThread) {
         };
         _enterNameConfig = load("cfg/dentername.cfg");
         _deleteNameConfig = load("cfg/ddelname.cfg");
-        _rulesConfig = load("cfg/drules.cfg");
+        _rulesConfig = std::make_unique<ConfigFileRulesDialog>(ConfigFileRulesDialog::kFileName,
+                                                               theme, onThread);
         _optionsConfig = load("cfg/doptions.cfg");
         _playAsConfig = load("cfg/dplayas.cfg");
         _playAsPrefix = std::string(_playAsConfig->Value("text", "welcome", ""));
-        _highDetailConfig = load("cfg/dhighdetail.cfg");
-        _tellAFriendConfig = load("cfg/dtellfriend.cfg");
+        _highDetailConfig = std::make_unique<ConfigFileHighDetailDialog>(
+            ConfigFileHighDetailDialog::kFileName, theme, onThread);
+        _tellAFriendConfig = std::make_unique<ConfigFileTellAFriendDialog>(
+            ConfigFileTellAFriendDialog::kFileName, theme, onThread);
         if (MultiplayerGame()) {
             _loginConfig = load("cfg/dlogin.cfg");
         }
@@ -854,7 +862,23 @@ void AppScript::SetPlayAsNames() {
 void AppScript::ShowHighScoresDialog() {}
 
 void AppScript::ShowOptions() {
-    DebugVar(0, "The options dialog is not available yet");
+    DeleteDialog(_optionsDialog);
+    if (!_optionsConfig) {
+        DebugVar(0, "No options file: the options dialog cannot open");
+        return;
+    }
+    ConfigFileGame* game = _framework ? _framework->GetGameConfig() : nullptr;
+    auto* dialog =
+        new OptionsDialog(_framework, this, game, _optionsConfig.get(), _highDetailConfig.get(),
+                          _tellAFriendConfig.get(), _currentCast, kOptionsDialog, nullptr, this);
+    _optionsDialog = dialog;
+    dialog->Init(_optionsConfig.get(), "dialog");
+    dialog->Show(0, 0, -1, -1, false, 200);
+}
+
+void AppScript::ReplaceHighDetailDialog(CastMemberDialog* dialog) {
+    DeleteDialog(_highDetailDialog);
+    _highDetailDialog = dialog;
 }
 
 void AppScript::ShowPlayAsDialog(int variant) {
@@ -864,7 +888,15 @@ void AppScript::ShowPlayAsDialog(int variant) {
 void AppScript::ShowReplayAnyBoard(bool /*show*/) {}
 
 void AppScript::ShowRules() {
-    DebugVar(0, "The rules dialog is not available yet");
+    DeleteDialog(_rulesDialog);
+    if (!_rulesConfig) {
+        DebugVar(0, "No rules file: the rules dialog cannot open");
+        return;
+    }
+    auto* dialog = new RulesDialog(_rulesConfig.get(), _currentCast, kRulesDialog, nullptr, this);
+    _rulesDialog = dialog;
+    dialog->Init(_rulesConfig.get(), "dialog");
+    dialog->Show(0, 0, -1, -1, false, 200);
 }
 
 bool AppScript::PlayAsDialogClosed(bool /*ok*/, const std::string& /*name*/) {

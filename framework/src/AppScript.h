@@ -20,6 +20,9 @@ class CastMemberDialog;
 class CastMemberImage;
 class CastMemberTextImage;
 class ConfigFile;
+class ConfigFileHighDetailDialog;
+class ConfigFileRulesDialog;
+class ConfigFileTellAFriendDialog;
 class ConfigFilePlayers;
 class ConfigFileSplash;
 class Framework;
@@ -166,6 +169,16 @@ public:
     ConfigFileMenu* GetMenuConfig() { return _menuConfig.get(); }
     ConfigFilePlayers* GetPlayersConfig() { return _playersConfig.get(); }
     ConfigFile* GetOptionsConfig() { return _optionsConfig.get(); }
+    ConfigFileRulesDialog* GetRulesConfig() { return _rulesConfig.get(); }
+    ConfigFileHighDetailDialog* GetHighDetailConfig() { return _highDetailConfig.get(); }
+    CastMemberDialog* GetOptionsDialog() { return _optionsDialog; }
+    CastMemberDialog* GetRulesDialog() { return _rulesDialog; }
+    CastMemberDialog* GetHighDetailDialog() { return _highDetailDialog; }
+    // The options dialog's previews play the menu's music and volume sound.
+    Music* GetMenuMusic() { return _menuMusic.get(); }
+    Sound* GetMenuSound() { return _menuSound.get(); }
+    // Deletes the high-detail dialog shown before and keeps this one.
+    void ReplaceHighDetailDialog(CastMemberDialog* dialog);
     LoadingThread* GetMenuLoadingThread() { return _menuLoadingThread.get(); }
     LoadingThread* GetGameLoadingThread() { return _gameLoadingThread.get(); }
     CastMemberTextImage* GetLoadingText(Cast* cast);
@@ -194,11 +207,11 @@ protected:
     std::unique_ptr<Sound> _menuSound;
     std::unique_ptr<ConfigFile> _playAsConfig;
     std::unique_ptr<ConfigFile> _optionsConfig;
-    std::unique_ptr<ConfigFile> _rulesConfig;
+    std::unique_ptr<ConfigFileRulesDialog> _rulesConfig;
     std::unique_ptr<ConfigFile> _enterNameConfig;
     std::unique_ptr<ConfigFile> _deleteNameConfig;
-    std::unique_ptr<ConfigFile> _highDetailConfig;
-    std::unique_ptr<ConfigFile> _tellAFriendConfig;
+    std::unique_ptr<ConfigFileHighDetailDialog> _highDetailConfig;
+    std::unique_ptr<ConfigFileTellAFriendDialog> _tellAFriendConfig;
     std::unique_ptr<ConfigFile> _loginConfig;
     bool _menuObjectsCreated = false;
     // The menu objects still exist: state 8 must not build them again.

@@ -470,6 +470,10 @@ void Framework::UnPauseGame(bool audio) {
 }
 
 void Framework::SetVolumeSounds(int volume) {
+    // The mixer's channels are gone while the device is closed; touching them would crash.
+    if (!Audio::IsOpen()) {
+        return;
+    }
     Audio::Guarded(0, [volume] { return Mix_Volume(-1, volume); });
 }
 

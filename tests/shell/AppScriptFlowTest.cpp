@@ -82,10 +82,19 @@ bool WriteShellFiles(bool noMenu, const std::string& gameSettings) {
          TestFolders::WriteFile("cfg/loading.cfg", "[Init]\nText=Loading\nFont=" + font +
                                                        "\nFontSize=12\nMove=5,5\nPriority=-5\n"
                                                        "[State0]\nShow=1\n[State100]\nHide=1\n");
-    for (const char* dialog : {"cfg/dentername.cfg", "cfg/ddelname.cfg", "cfg/drules.cfg",
-                               "cfg/doptions.cfg", "cfg/dhighdetail.cfg", "cfg/dtellfriend.cfg"}) {
+    for (const char* dialog :
+         {"cfg/dentername.cfg", "cfg/ddelname.cfg", "cfg/doptions.cfg", "cfg/dtellfriend.cfg"}) {
         ok = ok && TestFolders::WriteFile(dialog, "[dialog]\n");
     }
+    // The rules and detail files name their buttons.
+    const std::string button = "type=button\nimg=gfx/button.bmp\n";
+    ok = ok && TestFolders::WriteFile("cfg/drules.cfg",
+                                      "[dialog]\n[background]\npages=0\n[donebutton]\n" + button +
+                                          "[nextbutton]\n" + button + "[prevbutton]\n" + button);
+    ok = ok && TestFolders::WriteFile("cfg/dhighdetail.cfg",
+                                      "[dialog]\n[bodytext]\ntype=textbox\nstr=Detail\n"
+                                      "[okbutton]\n" +
+                                          button);
     ok = ok && TestFolders::WriteFile("cfg/dplayas.cfg", "[text]\nwelcome=Welcome\n");
     return ok;
 }
