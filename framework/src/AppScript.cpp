@@ -12,6 +12,7 @@
 #include "CastMember.h"
 #include "CastMemberButton.h"
 #include "CastMemberDialog.h"
+#include "CastMemberDialogResizable.h"
 #include "CastMemberImage.h"
 #include "CastMemberText.h"
 #include "CastMemberTextImage.h"
@@ -24,12 +25,16 @@
 #include "ConfigFileRulesDialog.h"
 #include "ConfigFileSplash.h"
 #include "ConfigFileTellAFriendDialog.h"
+#include "Control.h"
+#include "ControlButton.h"
+#include "Font.h"
 #include "Framework.h"
 #include "LoadingThread.h"
 #include "Music.h"
 #include "OptionsDialog.h"
 #include "RulesDialog.h"
 #include "Sound.h"
+#include "StringUtils.h"
 #include "Tracker.h"
 #include "WebUpdater.h"
 
@@ -105,6 +110,8 @@ AppScript::~AppScript() {
     // The threads call back into this object; they must end before anything goes.
     WaitOnThreads();
     DeleteShellMembers();
+    ConfigFile::SafeFontDelete(_updateDialogFont);
+    ConfigFile::SafeFontDelete(_updateDialogFont2);
     if (_framework && _framework->GetScript() == this) {
         _framework->SetScript(nullptr);
     }
@@ -139,6 +146,10 @@ void AppScript::DeleteShellMembers() {
         DeleteMember(button);
     }
     _menuExtraButtons.clear();
+    for (CastMember* line : _newsLines) {
+        DeleteMember(line);
+    }
+    _newsLines.clear();
     for (CastMember*& sprite : _menuSprites) {
         DeleteMember(sprite);
         sprite = nullptr;
@@ -741,8 +752,7 @@ void AppScript::CreateSplashObjects() {}
 
 void AppScript::DeleteSplashObjects() {}
 
-// The menu's buttons from the menu file; the welcome line, decorations, extra controls and
-// news come with the rest of the menu screen.
+// The menu screen from the menu file; the news block waits for the web updater (state 11).
 void AppScript::CreateMenuObjects() {
     if (_menuObjectsCreated || _menuSprites[kQuitSlot] || !_menuConfig) {
         return;
@@ -773,7 +783,104 @@ void AppScript::CreateMenuObjects() {
     _menuSprites[kPlayerButtonSlot] =
         MakeMenuButton(menu._playerButton, kPlayerButton, "PlayerButton");
     ForgetVanishedCurrentPlayer();
+    if (menu.HasWelcomeLine()) {
+        CreateWelcomeLine();
+    }
+    CreateMenuAnimations();
+    CreateMenuExtras();
     _menuObjectsCreated = true;
+}
+
+// A text line of the menu in the look the menu file gives the welcome or news lines.
+CastMember* AppScript::MakeMenuText(const ConfigFileMenu::TextLine& look, const std::string& text,
+                                    int y, const std::string& name) {
+    auto* line = new CastMemberText(&_menuCast, text, look._font, look._col, look._col,
+                                    look._shadowCol, look._width, look._pos.x, y, look._pri);
+    line->Justify(look._justify);
+    line->SetText(text);
+    line->SetDropShadow(look._shadow.x, look._shadow.y, Color(0, 0, 0), kMenuShadowAlpha);
+    line->SetName(name);
+    return line;
+}
+
+std::string AppScript::WelcomeText() {
+    const std::string name = _playersConfig ? _playersConfig->_currentPlayer : "";
+    if (name.empty()) {
+        return _playAsPrefix;
+    }
+    const bool prefixFirst =
+        !_playAsConfig || static_cast<double>(_playAsConfig->Value("text", "placement", 1.0)) != 0;
+    return prefixFirst ? _playAsPrefix + " " + name : name + " " + _playAsPrefix;
+}
+
+void AppScript::CreateWelcomeLine() {
+    const ConfigFileMenu::TextLine& look = _menuConfig->_welcome;
+    _menuSprites[kWelcomeSlot] =
+        MakeMenuText(look, WelcomeText(), look._pos.y, "PlayerNameCastMember");
+}
+
+// Decorations: run by their animation script, or looping through their frames.
+void AppScript::CreateMenuAnimations() {
+    const std::vector<ConfigFileMenu::Animation>& animations = _menuConfig->_animations;
+    for (size_t i = 0; i < animations.size(); ++i) {
+        const ConfigFileMenu::Animation& definition = animations[i];
+        const std::string name = "anAnimation " + std::to_string(i);
+        CastMemberImage* animation = nullptr;
+        if (NamesAFile(definition._config)) {
+            // The script's sprite joins the current cast, which is the menu cast here.
+            animation = new CastMemberImage(definition._config, nullptr, nullptr, nullptr);
+            if (animation->GetCast() != &_menuCast) {
+                animation->SetCast(&_menuCast);
+            }
+            animation->StartAnimation(0, false);
+            if (definition._pos.x != 0 || definition._pos.y != 0) {
+                animation->Move(definition._pos.x, definition._pos.y, true);
+            }
+        } else {
+            if (!definition._img) {
+                continue;
+            }
+            animation = new CastMemberImage(&_menuCast, definition._img.get(), definition._pos.x,
+                                            definition._pos.y, definition._pri, false);
+            animation->SetDropShadow(definition._shadow.x, definition._shadow.y, Color(0, 0, 0),
+                                     kMenuShadowAlpha);
+            if (definition._transparency) {
+                animation->UseTransparency(true);
+            }
+            animation->Loop(definition._speed, definition._loops > 0 ? definition._loops : -1,
+                            definition._beginDelay, definition._loopDelay);
+        }
+        animation->SetName(name);
+        _menuAnimations.push_back(animation);
+    }
+}
+
+// Extra controls named by the "extras" keys in key order; buttons among them become menu
+// buttons reporting their control's id.
+void AppScript::CreateMenuExtras() {
+    ConfigFileMenu& menu = *_menuConfig;
+    std::vector<std::string> keys = menu.GetKeysInSection("extras");
+    std::sort(keys.begin(), keys.end());
+    for (const std::string& key : keys) {
+        const std::string section(menu.Value("extras", key, "_end_"));
+        std::unique_ptr<Control> control(Control::CreateControlFromConfig(&menu, section));
+        if (!control || !control->Load(&menu, section)) {
+            DebugSet(kSource, __LINE__);
+            DebugVar(-1, "The menu's extra control %s could not be made", section.c_str());
+            continue;
+        }
+        auto* button = dynamic_cast<ControlButton*>(control.get());
+        if (button && button->GetImage()) {
+            const FrPoint pos = button->GetPos();
+            auto* sprite = new CastMemberButton(&_menuCast, button->GetImage(), button->GetID(),
+                                                pos.x, pos.y, menu._rulesButton._pri);
+            sprite->SetButtonListener(this);
+            sprite->UseTransparency(true);
+            sprite->SetName("menu extra button");
+            _menuExtraButtons.push_back(sprite);
+        }
+        _menuControls.push_back(std::move(control));
+    }
 }
 
 CastMember* AppScript::MakeMenuButton(const ConfigFileMenu::Button& definition, int id,
@@ -931,8 +1038,73 @@ bool AppScript::MultiplayerGame() {
     return false;
 }
 
+namespace {
+
+// The text between two positions of "*" (npos for a missing one): empty unless both exist.
+std::string FieldBetween(const std::string& text, size_t open, size_t close) {
+    if (open == std::string::npos || close == std::string::npos || close <= open) {
+        return "";
+    }
+    return text.substr(open + 1, close - open - 1);
+}
+
+bool Has(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+bool AppScript::LoadUpdateDialogFonts() {
+    if (!_updateDialogFont && _menuConfig) {
+        _updateDialogFont = _menuConfig->GetFont("update");
+        _updateDialogFont2 = _menuConfig->GetFont("update");
+    }
+    if (!_updateDialogFont) {
+        DebugSet(kSource, __LINE__);
+        DebugVar(-1, "Assertion failed: %s", "_updateDialogFont");
+        return false;
+    }
+    return true;
+}
+
+// An update offer ("ood*" or "oof*": *url*text*) or a promotion (*text*url*).
 void AppScript::ShowUpdaterDialog(const std::string& message) {
-    DebugVar(0, "The update dialog is not available yet: %s", message.c_str());
+    if (!_menuConfig) {
+        return;
+    }
+    _updateRequired = Has(message, "oof*");
+    const size_t p1 = message.find('*');
+    const size_t p2 = p1 == std::string::npos ? p1 : message.find('*', p1 + 1);
+    const size_t p3 = p2 == std::string::npos ? p2 : message.find('*', p2 + 1);
+    std::string text;
+    int dialogId = kUpdateOfferedDialog;
+    if (!Has(message, "ood*") && !_updateRequired) {
+        text = FieldBetween(message, p1, p2);
+        _updateURL = FieldBetween(message, p2, p3);
+        dialogId = kPromotionDialog;
+    } else {
+        _updateURL = FieldBetween(message, p1, p2);
+        text = FieldBetween(message, p2, p3);
+        if (text.size() <= 4) {
+            text =
+                _updateRequired ? _menuConfig->_newerVersionRequired : _menuConfig->_newerVersion;
+        }
+    }
+    // Without its font the dialog could show no text: nothing opens.
+    if (!LoadUpdateDialogFonts() || !_currentCast) {
+        return;
+    }
+    _currentCast->ForceDialogsDispose();
+    DeleteDialog(_updaterDialog);
+    auto* dialog =
+        new CastMemberDialogResizable(_menuConfig.get(), _currentCast, dialogId, nullptr, this);
+    _updaterDialog = dialog;
+    dialog->SetName("updateDialog");
+    dialog->Init(_menuConfig.get(), _updateRequired ? "updaterequireddialog" : "updatedialog");
+    const Color color = _menuConfig->ValueAsColor("update", "textcolor", Color(0, 0, 0));
+    const FrPoint shadow = _menuConfig->ValueAsPoint("update", "textshadow", FrPoint(0, 0));
+    dialog->SetHTMLText(text, "", color, shadow, _updateDialogFont, _updateDialogFont2);
+    dialog->Show(0, 0, -1, -1, false, 200);
 }
 
 void AppScript::ShowConnectDialog() {
@@ -945,11 +1117,58 @@ void AppScript::ShowConnectProblemDialog() {
     FadeOutSplash();
 }
 
+// Fields are separated by "*", the first naming the kind of answer.
 void AppScript::ActOnUpdaterResponse(const std::string& response) {
-    DebugVar(1, "Web updater answer not shown: %s", response.c_str());
+    if (!_menuConfig) {
+        return;
+    }
+    ConfigFileMenu& menu = *_menuConfig;
+    auto showUpdateButton = [&] {
+        if (CastMember* button = _menuSprites[kUpdateSlot]) {
+            button->Show();
+            button->Blink(25);
+        }
+    };
+    if (Has(response, "promo*")) {
+        // A promotion is offered once: the stored one is not shown again.
+        if (response != menu._promoURL) {
+            menu.SetPromo(response);
+            ShowUpdaterDialog(response);
+        }
+    } else if (Has(response, "news*")) {
+        const size_t p1 = response.find('*');
+        const size_t p2 = response.find('*', p1 + 1);
+        menu.SetNews(p2 == std::string::npos ? (response.size() > 5 ? response.substr(5) : "")
+                                             : FieldBetween(response, p1, p2));
+    } else if (Has(response, "oof*")) {
+        ShowUpdaterDialog(response);
+    } else if (Has(response, "ood*")) {
+        menu.SetPromo(response);
+        showUpdateButton();
+    } else if (Has(menu._promoURL, "ood*")) {
+        showUpdateButton();
+    }
 }
 
-void AppScript::ShowNews() {}
+// Built once; the lines stay on the menu for the rest of the run.
+void AppScript::ShowNews() {
+    if (!_menuConfig || !_newsLines.empty()) {
+        return;
+    }
+    const ConfigFileMenu& menu = *_menuConfig;
+    if (menu._newsText.empty() || !menu.HasNews()) {
+        return;
+    }
+    const ConfigFileMenu::TextLine& look = menu._news;
+    std::vector<std::string> lines;
+    StringUtils::WordWrap(menu._newsText, lines, look._lineLength, look._font);
+    int y = look._pos.y;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        CastMember* line = MakeMenuText(look, lines[i], y, "newsCastMember " + std::to_string(i));
+        _newsLines.push_back(line);
+        y += line->GetH();
+    }
+}
 
 // ---- The loading indicator ----
 

@@ -24,6 +24,8 @@ class ConfigFileHighDetailDialog;
 class ConfigFileRulesDialog;
 class ConfigFileTellAFriendDialog;
 class ConfigFilePlayers;
+class Control;
+class Font;
 class ConfigFileSplash;
 class Framework;
 class GameTime;
@@ -121,7 +123,7 @@ public:
     virtual void CreateSplashObjects();
     virtual void DeleteSplashObjects();
     // Builds the menu screen once: the start, rules, options, quit, link, update (hidden) and
-    // player buttons from the menu file.
+    // player buttons, the welcome line, the decorations and the extra controls of the menu file.
     virtual void CreateMenuObjects();
     // Minimises the game and opens an http:, https: or mailto: address in the browser; nothing
     // in full screen.
@@ -153,7 +155,7 @@ public:
     virtual void ShowConnectProblemDialog();
     // State 10: an update offer, promotion or news received from the web updater.
     virtual void ActOnUpdaterResponse(const std::string& response);
-    // State 11: the menu file's news text.
+    // State 11: the news text received this run, once, as word-wrapped lines.
     virtual void ShowNews();
 
     // The text-box wrapping settings of the menu file.
@@ -220,6 +222,10 @@ protected:
     std::vector<CastMemberImage*> _menuAnimations;
     std::array<CastMember*, kMenuSpriteSlots> _menuSprites{};
     std::vector<CastMember*> _menuExtraButtons;
+    // The controls of the menu file's "extras" section, in key order. They own the extra
+    // buttons' pictures, so they go after the menu cast (declared below) has deleted the buttons.
+    std::vector<std::unique_ptr<Control>> _menuControls;
+    std::vector<CastMember*> _newsLines;
     Cast _menuCast;
     // The game's cast: the manager's cast when the script was made (not owned).
     Cast* _gameCast;
@@ -241,6 +247,9 @@ protected:
     bool _loadingTextDisabled = false;
     std::string _updateURL;
     bool _updateRequired = false;
+    // The update dialog's text fonts, read from the menu file when a dialog is first shown.
+    Font* _updateDialogFont = nullptr;
+    Font* _updateDialogFont2 = nullptr;
     Cast* _currentCast;
     int _gameVariant = -1;
     bool _replayRequested = false;
@@ -256,6 +265,13 @@ private:
     CastMember* MakeButton(Image* image, FrPoint pos, FrPoint shadow, int priority, int alpha,
                            int perPixelAccuracy, int id, const std::string& name);
     void ForgetVanishedCurrentPlayer();
+    void CreateWelcomeLine();
+    std::string WelcomeText();
+    void CreateMenuAnimations();
+    void CreateMenuExtras();
+    CastMember* MakeMenuText(const ConfigFileMenu::TextLine& look, const std::string& text, int y,
+                             const std::string& name);
+    bool LoadUpdateDialogFonts();
     void StartSplash();
     void StartMenuLoading();
     void FadeOutSplash();

@@ -60,6 +60,11 @@ public:
 
 protected:
     bool KeepsPositionOnShow() override;
+    // The layout settings read from the file, for dialogs that place their controls themselves.
+    int GetOrientation() const { return _orientation; }
+    int GetButtonSpacing() const { return _buttonSpacing; }
+    int GetMargin() const { return _margin; }
+    int GetXOffset() const { return _xOffset; }
 
 private:
     ControlBackground* Background();
