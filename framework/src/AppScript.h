@@ -20,6 +20,9 @@ class CastMemberDialog;
 class CastMemberImage;
 class CastMemberTextImage;
 class ConfigFile;
+class ConfigFileDeleteNameDialog;
+class ConfigFileEnterNameDialog;
+class ConfigFilePlayAsDialog;
 class ConfigFilePlayers;
 class ConfigFileSplash;
 class Framework;
@@ -170,6 +173,19 @@ public:
     CastMemberTextImage* GetLoadingText(Cast* cast);
     int GetUpdaterResult() const { return _updaterResult; }
 
+    // The player dialogs: the play-as dialog keeps one enter-name and one delete-name dialog at
+    // a time through these; setting one deletes the previous one.
+    CastMemberDialog* GetPlayAsDialog() { return _playAsDialog; }
+    CastMemberDialog* GetEnterNameDialog() { return _enterNameDialog; }
+    CastMemberDialog* GetDeleteNameDialog() { return _deleteNameDialog; }
+    void SetEnterNameDialog(CastMemberDialog* dialog);
+    void SetDeleteNameDialog(CastMemberDialog* dialog);
+    ConfigFilePlayAsDialog* GetPlayAsDialogConfig();
+    ConfigFileEnterNameDialog* GetEnterNameDialogConfig();
+    ConfigFileDeleteNameDialog* GetDeleteNameDialogConfig();
+    // The menu's welcome line shows the play-as prefix alone again (no player chosen).
+    void ResetWelcomeLine();
+
 protected:
     AnimationManager* GetAnimationManager();
     bool NoMenu();
@@ -264,6 +280,12 @@ private:
     // The web updater's answer, kept from state 7 until state 10 acts on it once.
     std::string _updaterResponse;
     bool _connectDialogShown = false;
+
+    template <class Kind>
+    Kind* PlayerDialogConfig(std::unique_ptr<Kind>& config);
+    std::unique_ptr<ConfigFilePlayAsDialog> _playAsDialogConfig;
+    std::unique_ptr<ConfigFileEnterNameDialog> _enterNameDialogConfig;
+    std::unique_ptr<ConfigFileDeleteNameDialog> _deleteNameDialogConfig;
 
     static bool _multilineSplit;
     static std::string _multilineEnd;
