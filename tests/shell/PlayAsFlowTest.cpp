@@ -6,9 +6,11 @@
 #include <cctype>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AnimationManager.h"
 #include "AppScript.h"
+#include "ConfigFile.h"
 #include "ConfigFilePlayers.h"
 #include "DialogItem.h"
 #include "EnterNameDialog.h"
@@ -84,7 +86,11 @@ bool WritePlayerShellFiles() {
                       "col=255,255,255\nbackcol=0,0,0\n[info]\npos=20,100\nwidth=250\n" + fontKeys +
                       "col=255,255,255\n[text]\nenter1=Up to\nenter2=letters\n"
                       "cannotbeempty=Please type a name\nalreadyinuse=That name is taken\n");
-    ok = ok && TestFolders::WriteFile("cfg/ddelname.cfg", frame);
+    ok = ok && TestFolders::WriteFile("cfg/ddelname.cfg",
+                                      frame + "[bodytext]\nstr=Sure?\ndim=200,40\n" + fontKeys +
+                                          "[deletetext]\nstr=x\npos=20,60\n" + fontKeys +
+                                          "[yesbutton]\nimg=gfx/button.bmp\npos=20,160\nenter=1\n"
+                                          "[nobutton]\nimg=gfx/button.bmp\npos=80,160\nesc=1\n");
     for (const char* dialog :
          {"cfg/drules.cfg", "cfg/doptions.cfg", "cfg/dhighdetail.cfg", "cfg/dtellfriend.cfg"}) {
         ok = ok && TestFolders::WriteFile(dialog, "[dialog]\n");
@@ -222,7 +228,108 @@ private:
     int _step = 0;
 };
 
+// The user opens the player list from the menu, selects Ann (the current player) and deletes
+// her with the delete button and Return on the question.
+class DeletingGame : public Framework {
+public:
+    bool OnInit(int argc, char** argv) override {
+        if (!Framework::OnInit(argc, argv)) {
+            return false;
+        }
+        script = std::make_unique<PlayerScript>(this, GetAnimationManager()->GetGameTime());
+        GetAnimationManager()->SetScript(script.get());
+        return true;
+    }
+
+    void DoIt() override {
+        clock.Advance(kFrameMs);
+        Framework::DoIt();
+        if (++frames > kGiveUpFrames) {
+            Application::Quit(99);
+            return;
+        }
+        PlayUser();
+    }
+
+    std::unique_ptr<PlayerScript> script;
+    TestClock clock;
+    int frames = 0;
+    std::vector<std::string> listBefore;
+    std::vector<std::string> listAfter;
+    bool autoOpened = false;
+
+private:
+    void PlayUser() {
+        auto* playAs = dynamic_cast<PlayAsDialog*>(script->GetPlayAsDialog());
+        switch (_step) {
+            case 0:
+                if (script->GetState() == 11) {
+                    script->ShowPlayAsDialog(-1);
+                    ++_step;
+                }
+                break;
+            case 1:
+                if (playAs && playAs->IsShown() && !playAs->Fading()) {
+                    listBefore = playAs->GetNameList();
+                    playAs->GetListboxItem()->SetListBoxIndex(1);
+                    playAs->DialogButtonClicked(AppScript::kPlayAsDialog,
+                                                PlayAsDialog::kDeleteButton, 1);
+                    ++_step;
+                }
+                break;
+            case 2:
+                if (script->GetDeleteNameDialog() && script->GetDeleteNameDialog()->IsShown() &&
+                    !script->GetDeleteNameDialog()->Fading()) {
+                    Key(SDLK_RETURN, 13);
+                    ++_step;
+                }
+                break;
+            case 3:
+                if (!script->GetDeleteNameDialog()->IsShown()) {
+                    listAfter = playAs->GetNameList();
+                    // A deletion never makes the enter-name dialog pop up by itself.
+                    autoOpened = script->GetEnterNameDialog() != nullptr;
+                    script->ChangeState(AppScript::kStateQuit);
+                    ++_step;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+    int _step = 0;
+};
+
 }  // namespace
+
+TEST(PlayAsFlow, DeletingTheCurrentPlayerRemovesHerProfileAndNothingOutsideTheSupportFolder) {
+    ASSERT_TRUE(WritePlayerShellFiles());
+    ConfigFile::TurnEncryption(false);
+    const std::string support = TestFolders::Support();
+    ASSERT_TRUE(TestFolders::WriteFile(support + "players.cfg",
+                                       "[info]\nn=3\ncurplayer=Ann\ncurplayerid=7\n"
+                                       "[players]\nAnn=1\nBob=2\n[playerid]\nAnn=7\nBob=8\n"));
+    ASSERT_TRUE(TestFolders::WriteFile(support + "Ann.plr", "profile"));
+    ASSERT_TRUE(TestFolders::WriteFile("Ann.plr", "a file in the game folder"));
+    ASSERT_TRUE(Framework::OkToRun());
+    auto* game = new DeletingGame();
+    EXPECT_EQ(Application::Execute(0, nullptr), 0);
+    EXPECT_LT(game->frames, kGiveUpFrames);
+    EXPECT_EQ(game->listBefore, (std::vector<std::string>{"New player", "Ann", "Bob"}));
+    EXPECT_EQ(game->listAfter, (std::vector<std::string>{"New player", "Bob"}));
+    EXPECT_FALSE(game->autoOpened);
+    delete game;
+    {
+        ConfigFilePlayers players(support + "players.cfg");
+        EXPECT_EQ(players.GetSortedPlayers(), std::vector<std::string>{"Bob"});
+    }
+    EXPECT_FALSE(TestFolders::ReadFile(support + "Ann.plr") == "profile");
+    EXPECT_EQ(TestFolders::ReadFile("Ann.plr"), "a file in the game folder");
+    Framework::ExitChecks();
+    const std::string log = TestFolders::ReadFile(support + "debug.txt");
+    EXPECT_FALSE(Contains(log, "***ERROR***")) << log;
+}
 
 TEST(PlayAsFlow, StartingWithoutPlayerCreatesOneThroughTheDialogsAndPlaysAsIt) {
     ASSERT_TRUE(WritePlayerShellFiles());
