@@ -18,9 +18,12 @@
 #include "CastMemberTextImage.h"
 #include "Color.h"
 #include "ConfigFile.h"
+#include "ConfigFileDeleteNameDialog.h"
+#include "ConfigFileEnterNameDialog.h"
 #include "ConfigFileGame.h"
 #include "ConfigFileHighDetailDialog.h"
 #include "ConfigFileMenu.h"
+#include "ConfigFilePlayAsDialog.h"
 #include "ConfigFilePlayers.h"
 #include "ConfigFileRulesDialog.h"
 #include "ConfigFileSplash.h"
@@ -33,6 +36,7 @@
 #include "Music.h"
 #include "OptionsDialog.h"
 #include "RulesDialog.h"
+#include "PlayAsDialog.h"
 #include "Sound.h"
 #include "StringUtils.h"
 #include "Tracker.h"
@@ -53,6 +57,7 @@ constexpr int kMusicFadeInMs = 500;
 constexpr int kMenuPollMs = 50;
 constexpr int kUpdaterPollMs = 100;
 constexpr int kThreadPollMs = 20;
+constexpr int kPlayAsPriority = 200;
 // The loading file's closing state.
 constexpr int kLoadingTextEndState = 100;
 
@@ -988,8 +993,65 @@ void AppScript::ReplaceHighDetailDialog(CastMemberDialog* dialog) {
     _highDetailDialog = dialog;
 }
 
-void AppScript::ShowPlayAsDialog(int variant) {
-    DebugVar(0, "The play-as dialog is not available yet (game variant %d)", variant);
+void AppScript::ShowPlayAsDialog(int /*variant*/) {
+    Cast* cast = GetCast();
+    ConfigFilePlayAsDialog* config = GetPlayAsDialogConfig();
+    if (!cast || !config) {
+        DebugSet(kSource, __LINE__);
+        DebugVar(-1, "The play-as dialog cannot be shown - %s",
+                 cast ? "its file was not read" : "there is no cast");
+        return;
+    }
+    if (!_playersConfig) {
+        _playersConfig = std::make_unique<ConfigFilePlayers>();
+    }
+    DeleteDialog(_enterNameDialog);
+    DeleteDialog(_deleteNameDialog);
+    DeleteDialog(_playAsDialog);
+    auto* dialog = new PlayAsDialog(_playersConfig.get(), config, this, cast, kPlayAsDialog,
+                                    nullptr, _framework, nullptr);
+    _playAsDialog = dialog;
+    dialog->Init(config, "dialog");
+    dialog->Show(0, 0, -1, -1, false, kPlayAsPriority);
+}
+
+void AppScript::SetEnterNameDialog(CastMemberDialog* dialog) {
+    DeleteDialog(_enterNameDialog);
+    _enterNameDialog = dialog;
+}
+
+void AppScript::SetDeleteNameDialog(CastMemberDialog* dialog) {
+    DeleteDialog(_deleteNameDialog);
+    _deleteNameDialog = dialog;
+}
+
+// The player dialogs' layouts (fonts, pictures, controls) are read when first needed, so that
+// a game that never shows them never loads them.
+template <class Kind>
+Kind* AppScript::PlayerDialogConfig(std::unique_ptr<Kind>& config) {
+    if (!config && _menuResourcesLoaded && !NoMenu()) {
+        config = std::make_unique<Kind>(Kind::kFileName,
+                                        _framework ? _framework->GetThemeConfig() : nullptr);
+    }
+    return config.get();
+}
+
+ConfigFilePlayAsDialog* AppScript::GetPlayAsDialogConfig() {
+    return PlayerDialogConfig(_playAsDialogConfig);
+}
+
+ConfigFileEnterNameDialog* AppScript::GetEnterNameDialogConfig() {
+    return PlayerDialogConfig(_enterNameDialogConfig);
+}
+
+ConfigFileDeleteNameDialog* AppScript::GetDeleteNameDialogConfig() {
+    return PlayerDialogConfig(_deleteNameDialogConfig);
+}
+
+void AppScript::ResetWelcomeLine() {
+    if (auto* welcome = dynamic_cast<CastMemberText*>(_menuSprites[kWelcomeSlot])) {
+        welcome->SetText(_playAsPrefix);
+    }
 }
 
 void AppScript::ShowReplayAnyBoard(bool /*show*/) {}
@@ -1006,7 +1068,20 @@ void AppScript::ShowRules() {
     dialog->Show(0, 0, -1, -1, false, 200);
 }
 
-bool AppScript::PlayAsDialogClosed(bool /*ok*/, const std::string& /*name*/) {
+// The chosen player becomes the current one even without a welcome line, so that a game
+// without one still hands its player's name and profile to the framework.
+bool AppScript::PlayAsDialogClosed(bool ok, const std::string& name) {
+    if (!ok) {
+        return true;
+    }
+    if (auto* welcome = dynamic_cast<CastMemberText*>(_menuSprites[kWelcomeSlot])) {
+        auto* config = GetPlayAsDialogConfig();
+        const bool prefixFirst = !config || config->_placement != 0;
+        welcome->SetText(prefixFirst ? _playAsPrefix + " " + name : name + " " + _playAsPrefix);
+    }
+    if (_playersConfig) {
+        _playersConfig->SetCurrentPlayer(name);
+    }
     return true;
 }
 

@@ -23,6 +23,9 @@ class ConfigFile;
 class ConfigFileHighDetailDialog;
 class ConfigFileRulesDialog;
 class ConfigFileTellAFriendDialog;
+class ConfigFileDeleteNameDialog;
+class ConfigFileEnterNameDialog;
+class ConfigFilePlayAsDialog;
 class ConfigFilePlayers;
 class Control;
 class Font;
@@ -188,6 +191,19 @@ public:
     // The usage tracker, made on first use; null unless the game file's "betatracker" is on.
     virtual Tracker* GetTracker();
 
+    // The player dialogs: the play-as dialog keeps one enter-name and one delete-name dialog at
+    // a time through these; setting one deletes the previous one.
+    CastMemberDialog* GetPlayAsDialog() { return _playAsDialog; }
+    CastMemberDialog* GetEnterNameDialog() { return _enterNameDialog; }
+    CastMemberDialog* GetDeleteNameDialog() { return _deleteNameDialog; }
+    void SetEnterNameDialog(CastMemberDialog* dialog);
+    void SetDeleteNameDialog(CastMemberDialog* dialog);
+    ConfigFilePlayAsDialog* GetPlayAsDialogConfig();
+    ConfigFileEnterNameDialog* GetEnterNameDialogConfig();
+    ConfigFileDeleteNameDialog* GetDeleteNameDialogConfig();
+    // The menu's welcome line shows the play-as prefix alone again (no player chosen).
+    void ResetWelcomeLine();
+
 protected:
     AnimationManager* GetAnimationManager();
     bool NoMenu();
@@ -297,6 +313,12 @@ private:
     std::string _updaterResponse;
     bool _connectDialogShown = false;
     std::unique_ptr<Tracker> _tracker;
+
+    template <class Kind>
+    Kind* PlayerDialogConfig(std::unique_ptr<Kind>& config);
+    std::unique_ptr<ConfigFilePlayAsDialog> _playAsDialogConfig;
+    std::unique_ptr<ConfigFileEnterNameDialog> _enterNameDialogConfig;
+    std::unique_ptr<ConfigFileDeleteNameDialog> _deleteNameDialogConfig;
 
     static bool _multilineSplit;
     static std::string _multilineEnd;

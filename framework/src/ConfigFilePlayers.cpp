@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <list>
+#include <random>
 #include <utility>
 
 #include "File.h"
 #include "Framework.h"
+#include "TRandomMersenne.h"
 
 namespace {
 
@@ -30,8 +34,12 @@ bool IsPlainFileName(const std::string& name) {
            name.find("..") == std::string::npos;
 }
 
-int NewPlayerId() {
-    return static_cast<int>(Framework::RandInt32(0, kMaxPlayerId));
+// A second generator for redraws: the framework's draw is seeded by the second, so two players
+// added within the same second would get the same id from it.
+int RedrawPlayerId() {
+    static TRandomMersenne generator(std::random_device{}() ^
+                                     static_cast<std::uint32_t>(std::time(nullptr)));
+    return generator.IRandom(0, kMaxPlayerId);
 }
 
 }  // namespace
@@ -89,8 +97,12 @@ std::vector<std::string>& ConfigFilePlayers::GetSortedPlayers() {
     return _sortedPlayers;
 }
 
+bool ConfigFilePlayers::IsValidName(const std::string& name) {
+    return FileCanHold(name) && IsPlainFileName(name);
+}
+
 bool ConfigFilePlayers::IsUsableName(const std::string& name) {
-    if (FileCanHold(name) && IsPlainFileName(name)) {
+    if (IsValidName(name)) {
         return true;
     }
     DebugSet(kSourceFile, __LINE__);
@@ -104,13 +116,27 @@ bool ConfigFilePlayers::AddPlayer(const std::string& name) {
         return false;
     }
     Write(kPlayersSection, name, _nextOrdinal);
-    Write(kIdSection, name, NewPlayerId());
+    Write(kIdSection, name, NewPlayerId(name));
     if (_nextOrdinal < std::numeric_limits<int>::max()) {
         ++_nextOrdinal;
     }
     Write(kInfoSection, "n", _nextOrdinal);
     Flush();
     return true;
+}
+
+int ConfigFilePlayers::NewPlayerId(const std::string& name) {
+    std::vector<int> taken;
+    for (const auto& [combinedKey, entry] : GetEntries()) {
+        if (entry.section == kIdSection && entry.key != name) {
+            taken.push_back(OwnInt(kIdSection, entry.key, 0));
+        }
+    }
+    int id = static_cast<int>(Framework::RandInt32(0, kMaxPlayerId));
+    while (std::find(taken.begin(), taken.end(), id) != taken.end()) {
+        id = RedrawPlayerId();
+    }
+    return id;
 }
 
 void ConfigFilePlayers::SetCurrentPlayer(const std::string& name) {

@@ -26,6 +26,9 @@ public:
     // a name the file cannot hold or that would form a path.
     bool AddPlayer(const std::string& name);
     void SetCurrentPlayer(const std::string& name);
+    // Whether the file can hold the name and its profile files stay inside the
+    // application-support folder (no "/", "..", NUL, "=", "#", line break or leading "[" or ";").
+    static bool IsValidName(const std::string& name);
     // Removes the player from the list, saves the file and deletes the player's profile files
     // from the application-support folder. False when there is no such player.
     bool DeletePlayer(const std::string& name);
@@ -42,5 +45,7 @@ private:
     // The number truncated to int; a value that is not one is logged and gives the default.
     int OwnInt(const std::string& section, const std::string& key, int defaultValue);
     bool IsUsableName(const std::string& name);
+    // A random id no other player has.
+    int NewPlayerId(const std::string& name);
     void DeleteProfileFiles(const std::string& name);
 };

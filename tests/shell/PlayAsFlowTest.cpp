@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AnimationManager.h"
+#include "AppScript.h"
+#include "ConfigFile.h"
+#include "ConfigFilePlayers.h"
+#include "DialogItem.h"
+#include "EnterNameDialog.h"
+#include "Framework.h"
+#include "PlayAsDialog.h"
+#include "ShellFixture.h"
+#include "TestClock.h"
+#include "TestFolders.h"
+
+using ShellFiles::Contains;
+
+namespace {
+
+constexpr int kStartX = 100;
+constexpr int kButtonY = 100;
+constexpr int kFrameMs = 20;
+constexpr int kGiveUpFrames = 5000;
+
+// A w x h picture in one colour with a colour-keyed top-left pixel.
+bool WritePicture(const std::string& path, int w, int h) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+    if (!surface) {
+        return false;
+    }
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 200, 120, 40));
+    SDL_Rect key{0, 0, 1, 1};
+    SDL_FillRect(surface, &key, SDL_MapRGB(surface->format, 255, 0, 255));
+    const bool saved = SDL_SaveBMP(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+// The shell's files with real play-as, enter-name and delete-name dialogs.
+bool WritePlayerShellFiles() {
+    if (!ShellFiles::WriteGameFolder() || !ShellFiles::WriteGameSettings("checkcpu=0\n")) {
+        return false;
+    }
+    mkdir("gfx", 0755);
+    const std::string font = ShellFiles::FontPath("DejaVuSans.ttf");
+    const std::string fontKeys = "font=" + font + "\nfontsize=12\n";
+    bool ok = WritePicture("gfx/button.bmp", 40, 10) && WritePicture("gfx/back.bmp", 40, 10) &&
+              WritePicture("gfx/tiles.bmp", 30, 30) && WritePicture("gfx/small.bmp", 20, 10);
+    ok = ok &&
+         TestFolders::WriteFile("cfg/splash.cfg",
+                                "[background]\nimg=gfx/back.bmp\nfadetime=40\ndefaultfont=" + font +
+                                    "\n[arrowcursor]\nimg=gfx/button.bmp\nframes=4\n"
+                                    "[handcursor]\nimg=gfx/button.bmp\nframes=4\n"
+                                    "[waitcursor]\nimg=gfx/button.bmp\nframes=4\n");
+    ok = ok &&
+         TestFolders::WriteFile("cfg/menu.cfg",
+                                "[background]\nimg=gfx/back.bmp\nfadetime=40\nnumstartbuttons=1\n"
+                                "[startbutton1]\nimg=gfx/button.bmp\npos=100,100\npri=5\n");
+    const std::string frame = "[dialog]\ncontrols=ctl\nminsize=300,200\n" + fontKeys +
+                              "[ctl]\n1=bg\n[bg]\ntype=background\nheaderheight=0\n"
+                              "tileimage=gfx/tiles.bmp\n";
+    auto button = [](const std::string& section, const std::string& pos) {
+        return "[" + section + "]\nimg=gfx/small.bmp\npos=" + pos + "\n";
+    };
+    ok = ok && TestFolders::WriteFile(
+                   "cfg/dplayas.cfg",
+                   frame + "[text]\nclickhere=New player\n" + button("okbutton", "20,160") +
+                       button("cancelbutton", "60,160") + button("deletebutton", "100,160") +
+                       button("upbutton", "250,20") + button("downbutton", "250,120") +
+                       "[playerlist]\npos=20,20\ndim=200,120\n" + fontKeys +
+                       "textcol=255,255,255\nbackcol=0,0,0\nhilightcol=0,0,200\n");
+    ok =
+        ok && TestFolders::WriteFile(
+                  "cfg/dentername.cfg",
+                  frame + "[bodytext]\nstr=Your name\npos=20,20\ndim=200,20\n" + fontKeys +
+                      button("okbutton", "20,160") + button("cancelbutton", "60,160") +
+                      "[textinput]\npos=20,60\ndim=200,20\nlimit=10\n" + fontKeys +
+                      "col=255,255,255\nbackcol=0,0,0\n[info]\npos=20,100\nwidth=250\n" + fontKeys +
+                      "col=255,255,255\n[text]\nenter1=Up to\nenter2=letters\n"
+                      "cannotbeempty=Please type a name\nalreadyinuse=That name is taken\n");
+    ok = ok && TestFolders::WriteFile("cfg/ddelname.cfg",
+                                      frame + "[bodytext]\nstr=Sure?\ndim=200,40\n" + fontKeys +
+                                          "[deletetext]\nstr=x\npos=20,60\n" + fontKeys +
+                                          "[yesbutton]\nimg=gfx/button.bmp\npos=20,160\nenter=1\n"
+                                          "[nobutton]\nimg=gfx/button.bmp\npos=80,160\nesc=1\n");
+    for (const char* dialog :
+         {"cfg/drules.cfg", "cfg/doptions.cfg", "cfg/dhighdetail.cfg", "cfg/dtellfriend.cfg"}) {
+        ok = ok && TestFolders::WriteFile(dialog, "[dialog]\n");
+    }
+    return ok;
+}
+
+// A shell without a welcome line that still asks for a player before the first game.
+class PlayerScript : public AppScript {
+public:
+    using AppScript::AppScript;
+
+    void DoState(int state) override {
+        AppScript::DoState(state);
+        if (state == 1) {
+            ChangeState(2, 100);
+        } else if (state == 2) {
+            ChangeState(6, 100);
+        }
+    }
+    bool PlayerIsSelected(int /*variant*/) override {
+        return GetPlayersConfig() && !GetPlayersConfig()->_currentPlayer.empty();
+    }
+    void InitGame() override { ++initGames; }
+
+    int initGames = 0;
+};
+
+SDL_Event Button(Uint8 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = static_cast<Uint16>(x);
+    event.button.y = static_cast<Uint16>(y);
+    return event;
+}
+
+void Push(SDL_Event event) {
+    SDL_PushEvent(&event);
+}
+
+void Key(SDLKey key, Uint16 unicode) {
+    for (Uint8 type : {Uint8(SDL_KEYDOWN), Uint8(SDL_KEYUP)}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        event.key.keysym.unicode = unicode;
+        Push(event);
+    }
+}
+
+// The user: starts a game without a player, first confirms an empty name, then types "Zoe",
+// confirms it and plays as Zoe.
+class PlayerGame : public Framework {
+public:
+    bool OnInit(int argc, char** argv) override {
+        if (!Framework::OnInit(argc, argv)) {
+            return false;
+        }
+        script = std::make_unique<PlayerScript>(this, GetAnimationManager()->GetGameTime());
+        GetAnimationManager()->SetScript(script.get());
+        return true;
+    }
+
+    void DoIt() override {
+        clock.Advance(kFrameMs);
+        Framework::DoIt();
+        if (++frames > kGiveUpFrames) {
+            Application::Quit(99);
+            return;
+        }
+        PlayUser();
+    }
+
+    std::unique_ptr<PlayerScript> script;
+    TestClock clock;
+    int frames = 0;
+    std::string emptyNameInfo;
+    std::string playerName;
+    std::string playerFile;
+
+private:
+    EnterNameDialog* EnterName() {
+        return dynamic_cast<EnterNameDialog*>(script->GetEnterNameDialog());
+    }
+
+    void PlayUser() {
+        const int state = script->GetState();
+        switch (_step) {
+            case 0:
+                if (state == 11) {
+                    Push(Button(SDL_MOUSEBUTTONDOWN, kStartX + 5, kButtonY + 5));
+                    Push(Button(SDL_MOUSEBUTTONUP, kStartX + 5, kButtonY + 5));
+                    ++_step;
+                }
+                break;
+            case 1:  // the enter-name dialog opens by itself: there are no players yet
+                if (EnterName() && EnterName()->IsShown() && !EnterName()->Fading()) {
+                    Key(SDLK_RETURN, 13);
+                    ++_step;
+                }
+                break;
+            case 2:
+                emptyNameInfo = EnterName()->GetInfoText()->GetText();
+                for (char c : std::string("Zoe")) {
+                    Key(static_cast<SDLKey>(std::tolower(c)), static_cast<Uint16>(c));
+                }
+                Key(SDLK_RETURN, 13);
+                ++_step;
+                break;
+            case 3:  // back on the play-as dialog with Zoe selected
+                if (!EnterName()->IsShown() && script->GetPlayAsDialog() &&
+                    script->GetPlayAsDialog()->IsShown()) {
+                    Key(SDLK_RETURN, 13);
+                    ++_step;
+                }
+                break;
+            case 4:
+                if (state == 100) {
+                    playerName = GetPlayerName();
+                    playerFile = GetPlayerFileName();
+                    script->ChangeState(AppScript::kStateQuit);
+                    ++_step;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+    int _step = 0;
+};
+
+// The user opens the player list from the menu, selects Ann (the current player) and deletes
+// her with the delete button and Return on the question.
+class DeletingGame : public Framework {
+public:
+    bool OnInit(int argc, char** argv) override {
+        if (!Framework::OnInit(argc, argv)) {
+            return false;
+        }
+        script = std::make_unique<PlayerScript>(this, GetAnimationManager()->GetGameTime());
+        GetAnimationManager()->SetScript(script.get());
+        return true;
+    }
+
+    void DoIt() override {
+        clock.Advance(kFrameMs);
+        Framework::DoIt();
+        if (++frames > kGiveUpFrames) {
+            Application::Quit(99);
+            return;
+        }
+        PlayUser();
+    }
+
+    std::unique_ptr<PlayerScript> script;
+    TestClock clock;
+    int frames = 0;
+    std::vector<std::string> listBefore;
+    std::vector<std::string> listAfter;
+    bool autoOpened = false;
+
+private:
+    void PlayUser() {
+        auto* playAs = dynamic_cast<PlayAsDialog*>(script->GetPlayAsDialog());
+        switch (_step) {
+            case 0:
+                if (script->GetState() == 11) {
+                    script->ShowPlayAsDialog(-1);
+                    ++_step;
+                }
+                break;
+            case 1:
+                if (playAs && playAs->IsShown() && !playAs->Fading()) {
+                    listBefore = playAs->GetNameList();
+                    playAs->GetListboxItem()->SetListBoxIndex(1);
+                    playAs->DialogButtonClicked(AppScript::kPlayAsDialog,
+                                                PlayAsDialog::kDeleteButton, 1);
+                    ++_step;
+                }
+                break;
+            case 2:
+                if (script->GetDeleteNameDialog() && script->GetDeleteNameDialog()->IsShown() &&
+                    !script->GetDeleteNameDialog()->Fading()) {
+                    Key(SDLK_RETURN, 13);
+                    ++_step;
+                }
+                break;
+            case 3:
+                if (!script->GetDeleteNameDialog()->IsShown()) {
+                    listAfter = playAs->GetNameList();
+                    // A deletion never makes the enter-name dialog pop up by itself.
+                    autoOpened = script->GetEnterNameDialog() != nullptr;
+                    script->ChangeState(AppScript::kStateQuit);
+                    ++_step;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+    int _step = 0;
+};
+
+}  // namespace
+
+TEST(PlayAsFlow, DeletingTheCurrentPlayerRemovesHerProfileAndNothingOutsideTheSupportFolder) {
+    ASSERT_TRUE(WritePlayerShellFiles());
+    ConfigFile::TurnEncryption(false);
+    const std::string support = TestFolders::Support();
+    ASSERT_TRUE(TestFolders::WriteFile(support + "players.cfg",
+                                       "[info]\nn=3\ncurplayer=Ann\ncurplayerid=7\n"
+                                       "[players]\nAnn=1\nBob=2\n[playerid]\nAnn=7\nBob=8\n"));
+    ASSERT_TRUE(TestFolders::WriteFile(support + "Ann.plr", "profile"));
+    ASSERT_TRUE(TestFolders::WriteFile("Ann.plr", "a file in the game folder"));
+    ASSERT_TRUE(Framework::OkToRun());
+    auto* game = new DeletingGame();
+    EXPECT_EQ(Application::Execute(0, nullptr), 0);
+    EXPECT_LT(game->frames, kGiveUpFrames);
+    EXPECT_EQ(game->listBefore, (std::vector<std::string>{"New player", "Ann", "Bob"}));
+    EXPECT_EQ(game->listAfter, (std::vector<std::string>{"New player", "Bob"}));
+    EXPECT_FALSE(game->autoOpened);
+    delete game;
+    {
+        ConfigFilePlayers players(support + "players.cfg");
+        EXPECT_EQ(players.GetSortedPlayers(), std::vector<std::string>{"Bob"});
+    }
+    EXPECT_FALSE(TestFolders::ReadFile(support + "Ann.plr") == "profile");
+    EXPECT_EQ(TestFolders::ReadFile("Ann.plr"), "a file in the game folder");
+    Framework::ExitChecks();
+    const std::string log = TestFolders::ReadFile(support + "debug.txt");
+    EXPECT_FALSE(Contains(log, "***ERROR***")) << log;
+}
+
+TEST(PlayAsFlow, StartingWithoutPlayerCreatesOneThroughTheDialogsAndPlaysAsIt) {
+    ASSERT_TRUE(WritePlayerShellFiles());
+    const std::string support = TestFolders::Support();
+    ASSERT_TRUE(Framework::OkToRun());
+    auto* game = new PlayerGame();
+    EXPECT_EQ(Application::Execute(0, nullptr), 0);
+    EXPECT_LT(game->frames, kGiveUpFrames);
+    EXPECT_EQ(game->emptyNameInfo, "Please type a name");
+    EXPECT_EQ(game->script->initGames, 1);
+    EXPECT_EQ(game->playerName, "Zoe");
+    EXPECT_EQ(game->playerFile, support + "Zoe.plr");
+
+    delete game;
+    {
+        ConfigFilePlayers players(support + "players.cfg");
+        EXPECT_EQ(players.GetSortedPlayers(), std::vector<std::string>{"Zoe"});
+        EXPECT_EQ(players._currentPlayer, "Zoe");
+        EXPECT_NE(std::string(players.Value("playerid", "Zoe", "none")), "none");
+    }
+    Framework::ExitChecks();
+    const std::string log = TestFolders::ReadFile(support + "debug.txt");
+    EXPECT_FALSE(Contains(log, "***ERROR***")) << log;
+}
