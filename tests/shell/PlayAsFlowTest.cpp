@@ -91,10 +91,18 @@ bool WritePlayerShellFiles() {
                                           "[deletetext]\nstr=x\npos=20,60\n" + fontKeys +
                                           "[yesbutton]\nimg=gfx/button.bmp\npos=20,160\nenter=1\n"
                                           "[nobutton]\nimg=gfx/button.bmp\npos=80,160\nesc=1\n");
-    for (const char* dialog :
-         {"cfg/drules.cfg", "cfg/doptions.cfg", "cfg/dhighdetail.cfg", "cfg/dtellfriend.cfg"}) {
+    for (const char* dialog : {"cfg/doptions.cfg", "cfg/dtellfriend.cfg"}) {
         ok = ok && TestFolders::WriteFile(dialog, "[dialog]\n");
     }
+    // The rules and detail files name their buttons.
+    const std::string picture = "type=button\nimg=gfx/button.bmp\n";
+    ok = ok && TestFolders::WriteFile("cfg/drules.cfg",
+                                      "[dialog]\n[background]\npages=0\n[donebutton]\n" + picture +
+                                          "[nextbutton]\n" + picture + "[prevbutton]\n" + picture);
+    ok = ok && TestFolders::WriteFile("cfg/dhighdetail.cfg",
+                                      "[dialog]\n[bodytext]\ntype=textbox\nstr=Detail\n"
+                                      "[okbutton]\n" +
+                                          picture);
     return ok;
 }
 
