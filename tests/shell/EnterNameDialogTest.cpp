@@ -26,6 +26,12 @@ protected:
         _dialog = new EnterNameDialog(_file.get(), _cast, 2, "", {"New player", "Ann"}, nullptr);
         _dialogs.emplace_back(_dialog, Deleter{_cast});
     }
+    // The dialog goes before its file, and the file's fonts before the font library closes.
+    void TearDown() override {
+        _dialogs.clear();
+        _file.reset();
+        ConfigDialogTest::TearDown();
+    }
 
     std::unique_ptr<ConfigFileEnterNameDialog> _file;
     EnterNameDialog* _dialog = nullptr;
