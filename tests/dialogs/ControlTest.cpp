@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -262,10 +263,16 @@ TEST_F(ControlTest, AnInputDrawsItsTextAndItsBoxInTheColourOfCol) {
     EXPECT_EQ(input->GetMaxChars(), 12);
     ASSERT_TRUE(dialog->Show(0, 0, -1, -1, false, 200));
     Frame();
+    // Antialiased text blended onto its own colour: SDL implementations round the blend
+    // differently, by a step or two.
+    auto nearBox = [&](const Color& c) {
+        return std::abs(c.GetR() - box.GetR()) <= 2 && std::abs(c.GetG() - box.GetG()) <= 2 &&
+               std::abs(c.GetB() - box.GetB()) <= 2;
+    };
     int other = 0;
     for (int y = 31; y < 30 + 23; ++y) {
         for (int x = 31; x < 30 + 40; ++x) {
-            other += At(dialog, x, y) == Rgb(box) ? 0 : 1;
+            other += nearBox(_manager->GetPixel(dialog->GetX() + x, dialog->GetY() + y)) ? 0 : 1;
         }
     }
     EXPECT_EQ(other, 0) << "the text is drawn in the box colour";
