@@ -17,6 +17,7 @@
 #include "ConfigFilePlayers.h"
 #include "Framework.h"
 #include "GameTime.h"
+#include "SdlEvents.h"
 #include "ShellFixture.h"
 #include "TestClock.h"
 #include "TestFolders.h"
@@ -25,6 +26,10 @@
 using ShellFiles::Contains;
 
 namespace {
+
+using SdlEvents::Button;
+using SdlEvents::InputFocus;
+using SdlEvents::Push;
 
 // Where the test's menu file puts its start and quit buttons (10 x 10 each).
 constexpr int kStartX = 100;
@@ -158,29 +163,6 @@ public:
 private:
     Mix_Chunk* _loop = nullptr;
 };
-
-SDL_Event Button(Uint8 type, int x, int y) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = static_cast<Uint16>(x);
-    event.button.y = static_cast<Uint16>(y);
-    return event;
-}
-
-SDL_Event InputFocus(bool gained) {
-    SDL_Event event{};
-    event.type = SDL_ACTIVEEVENT;
-    event.active.state = SDL_APPINPUTFOCUS;
-    event.active.gain = gained ? 1 : 0;
-    return event;
-}
-
-void Push(SDL_Event event) {
-    SDL_PushEvent(&event);
-}
 
 void Click(int x, int y) {
     Push(Button(SDL_MOUSEBUTTONDOWN, x + 5, y + 5));

@@ -16,6 +16,7 @@
 #include "EnterNameDialog.h"
 #include "Framework.h"
 #include "PlayAsDialog.h"
+#include "SdlEvents.h"
 #include "ShellFixture.h"
 #include "TestClock.h"
 #include "TestFolders.h"
@@ -23,6 +24,10 @@
 using ShellFiles::Contains;
 
 namespace {
+
+using SdlEvents::Button;
+using SdlEvents::Key;
+using SdlEvents::Push;
 
 constexpr int kStartX = 100;
 constexpr int kButtonY = 100;
@@ -126,33 +131,6 @@ public:
 
     int initGames = 0;
 };
-
-SDL_Event Button(Uint8 type, int x, int y) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = static_cast<Uint16>(x);
-    event.button.y = static_cast<Uint16>(y);
-    return event;
-}
-
-void Push(SDL_Event event) {
-    SDL_PushEvent(&event);
-}
-
-void Key(SDLKey key, Uint16 unicode) {
-    for (Uint8 type : {Uint8(SDL_KEYDOWN), Uint8(SDL_KEYUP)}) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.type = type;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = key;
-        event.key.keysym.unicode = unicode;
-        Push(event);
-    }
-}
 
 // The user: starts a game without a player, first confirms an empty name, then types "Zoe",
 // confirms it and plays as Zoe.
