@@ -132,9 +132,9 @@ public:
     int initGames = 0;
 };
 
-// The user: starts a game without a player, first confirms an empty name, then types "Zoe",
-// confirms it and plays as Zoe.
-class PlayerGame : public Framework {
+// A game whose frames move the test clock on and then play the user's part; it gives up
+// after kGiveUpFrames.
+class PlayerFlowGame : public Framework {
 public:
     bool OnInit(int argc, char** argv) override {
         if (!Framework::OnInit(argc, argv)) {
@@ -158,6 +158,15 @@ public:
     std::unique_ptr<PlayerScript> script;
     TestClock clock;
     int frames = 0;
+
+protected:
+    virtual void PlayUser() = 0;
+};
+
+// The user: starts a game without a player, first confirms an empty name, then types "Zoe",
+// confirms it and plays as Zoe.
+class PlayerGame : public PlayerFlowGame {
+public:
     std::string emptyNameInfo;
     std::string playerName;
     std::string playerFile;
@@ -167,7 +176,7 @@ private:
         return dynamic_cast<EnterNameDialog*>(script->GetEnterNameDialog());
     }
 
-    void PlayUser() {
+    void PlayUser() override {
         const int state = script->GetState();
         switch (_step) {
             case 0:
@@ -216,36 +225,14 @@ private:
 
 // The user opens the player list from the menu, selects Ann (the current player) and deletes
 // her with the delete button and Return on the question.
-class DeletingGame : public Framework {
+class DeletingGame : public PlayerFlowGame {
 public:
-    bool OnInit(int argc, char** argv) override {
-        if (!Framework::OnInit(argc, argv)) {
-            return false;
-        }
-        script = std::make_unique<PlayerScript>(this, GetAnimationManager()->GetGameTime());
-        GetAnimationManager()->SetScript(script.get());
-        return true;
-    }
-
-    void DoIt() override {
-        clock.Advance(kFrameMs);
-        Framework::DoIt();
-        if (++frames > kGiveUpFrames) {
-            Application::Quit(99);
-            return;
-        }
-        PlayUser();
-    }
-
-    std::unique_ptr<PlayerScript> script;
-    TestClock clock;
-    int frames = 0;
     std::vector<std::string> listBefore;
     std::vector<std::string> listAfter;
     bool autoOpened = false;
 
 private:
-    void PlayUser() {
+    void PlayUser() override {
         auto* playAs = dynamic_cast<PlayAsDialog*>(script->GetPlayAsDialog());
         switch (_step) {
             case 0:
