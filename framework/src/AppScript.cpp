@@ -22,6 +22,7 @@
 #include "ConfigFileEnterNameDialog.h"
 #include "ConfigFileGame.h"
 #include "ConfigFileHighDetailDialog.h"
+#include "ConfigFileLoginDialog.h"
 #include "ConfigFileMenu.h"
 #include "ConfigFilePlayAsDialog.h"
 #include "ConfigFilePlayers.h"
@@ -35,8 +36,8 @@
 #include "LoadingThread.h"
 #include "Music.h"
 #include "OptionsDialog.h"
-#include "RulesDialog.h"
 #include "PlayAsDialog.h"
+#include "RulesDialog.h"
 #include "Sound.h"
 #include "StringUtils.h"
 #include "Tracker.h"
@@ -604,7 +605,8 @@ bool AppScript::LoadMenuResources(bool onThread) {
         _tellAFriendConfig = std::make_unique<ConfigFileTellAFriendDialog>(
             ConfigFileTellAFriendDialog::kFileName, theme, onThread);
         if (MultiplayerGame()) {
-            _loginConfig = load("cfg/dlogin.cfg");
+            _loginConfig = std::make_unique<ConfigFileLoginDialog>(ConfigFileLoginDialog::kFileName,
+                                                                   theme, onThread);
         }
     }
     _menuResourcesLoaded = true;
@@ -956,13 +958,9 @@ void AppScript::SetPlayAsNames() {
     if (!_framework) {
         return;
     }
-    std::string name;
-    if (auto* welcome = dynamic_cast<CastMemberText*>(_menuSprites[kWelcomeSlot])) {
-        const std::string text = welcome->GetText();
-        name = text.size() > _playAsPrefix.size() ? text.substr(_playAsPrefix.size()) : "";
-    } else if (_playersConfig) {
-        name = _playersConfig->_currentPlayer;
-    }
+    // The players file knows the chosen name; the welcome line may put it before or after the
+    // prefix, so cutting it out of that text would be wrong for one of the placements.
+    const std::string name = _playersConfig ? _playersConfig->_currentPlayer : "";
     _framework->SetPlayerName(name);
     if (_playersConfig && !_playersConfig->_currentPlayer.empty()) {
         // Profiles live beside the players file, in the application-support folder.
@@ -974,6 +972,9 @@ void AppScript::SetPlayAsNames() {
 void AppScript::ShowHighScoresDialog() {}
 
 void AppScript::ShowOptions() {
+    // The detail and tell-a-friend dialogs report to the options dialog: they go with it.
+    DeleteDialog(_highDetailDialog);
+    DeleteDialog(_tellAFriendDialog);
     DeleteDialog(_optionsDialog);
     if (!_optionsConfig) {
         DebugVar(0, "No options file: the options dialog cannot open");
@@ -991,6 +992,11 @@ void AppScript::ShowOptions() {
 void AppScript::ReplaceHighDetailDialog(CastMemberDialog* dialog) {
     DeleteDialog(_highDetailDialog);
     _highDetailDialog = dialog;
+}
+
+void AppScript::ReplaceTellAFriendDialog(CastMemberDialog* dialog) {
+    DeleteDialog(_tellAFriendDialog);
+    _tellAFriendDialog = dialog;
 }
 
 void AppScript::ShowPlayAsDialog(int /*variant*/) {

@@ -21,6 +21,7 @@ class CastMemberImage;
 class CastMemberTextImage;
 class ConfigFile;
 class ConfigFileHighDetailDialog;
+class ConfigFileLoginDialog;
 class ConfigFileRulesDialog;
 class ConfigFileTellAFriendDialog;
 class ConfigFileDeleteNameDialog;
@@ -184,6 +185,12 @@ public:
     Sound* GetMenuSound() { return _menuSound.get(); }
     // Deletes the high-detail dialog shown before and keeps this one.
     void ReplaceHighDetailDialog(CastMemberDialog* dialog);
+    // The same for the tell-a-friend dialog the options open.
+    void ReplaceTellAFriendDialog(CastMemberDialog* dialog);
+    CastMemberDialog* GetTellAFriendDialog() { return _tellAFriendDialog; }
+    ConfigFileTellAFriendDialog* GetTellAFriendConfig() { return _tellAFriendConfig.get(); }
+    // The login dialog's file, read for a multiplayer game; the game opens the dialog.
+    ConfigFileLoginDialog* GetLoginConfig() { return _loginConfig.get(); }
     LoadingThread* GetMenuLoadingThread() { return _menuLoadingThread.get(); }
     LoadingThread* GetGameLoadingThread() { return _gameLoadingThread.get(); }
     CastMemberTextImage* GetLoadingText(Cast* cast);
@@ -230,7 +237,7 @@ protected:
     std::unique_ptr<ConfigFile> _deleteNameConfig;
     std::unique_ptr<ConfigFileHighDetailDialog> _highDetailConfig;
     std::unique_ptr<ConfigFileTellAFriendDialog> _tellAFriendConfig;
-    std::unique_ptr<ConfigFile> _loginConfig;
+    std::unique_ptr<ConfigFileLoginDialog> _loginConfig;
     bool _menuObjectsCreated = false;
     // The menu objects still exist: state 8 must not build them again.
     bool _returningFromGame = false;

@@ -142,6 +142,7 @@ public:
     void SetTextYOffset(int offset) { _textYOffset = offset; }
     void SetShadowColor(const Color& color) { _shadowColor = color; }
     void SetMaskChar(char mask) { _maskChar = mask; }
+    char GetMaskChar() const { return _maskChar; }
     void SetSliderImages(Image* second, Image* knob, int value, bool horizontal, int knobSpan);
     void SetImmediateAction(bool on) { _immediateAction = on; }
     void SetScrollBarWidth(int width) { _scrollBarWidth = width; }

@@ -13,6 +13,9 @@
 #include "HighDetailDialog.h"
 #include "Music.h"
 #include "Sound.h"
+#include "StringUtils.h"
+#include "TellAFriendDialog.h"
+#include "WebUpdater.h"
 
 namespace {
 
@@ -20,6 +23,8 @@ constexpr const char* kSelectSound = "AU_DIALOG_SELECT";
 constexpr int kHighDetailDialogId = 6;
 constexpr int kTellAFriendDialogId = 7;
 constexpr int kConfirmationDialogId = 8;
+// The confirmation waits until the tell-a-friend dialog has faded away.
+constexpr int kConfirmationDelayMs = 800;
 constexpr int kMusicFadeInMs = 500;
 constexpr int kMusicFadeOutMs = 1000;
 constexpr int kSoundFadeOutMs = 250;
@@ -189,6 +194,10 @@ void OptionsDialog::DialogButtonClicked(int dialogId, int itemId, int button) {
     CastMemberDialogResizable::DialogButtonClicked(dialogId, itemId, button);
     Sound::Play(kSelectSound, nullptr);
     StopPreviews();
+    if (dialogId == kTellAFriendDialogId && itemId == kOkItem) {
+        SendTellAFriendMessage();
+        return;
+    }
     if (dialogId != GetID()) {
         return;
     }
@@ -217,13 +226,43 @@ void OptionsDialog::DialogButtonClicked(int dialogId, int itemId, int button) {
             ShowOverThis(dialog);
             break;
         }
-        case kTellAFriendButton:
-            // The tell-a-friend form is not part of this framework yet.
-            DebugVar(0, "The tell-a-friend dialog is not available yet");
+        case kTellAFriendButton: {
+            if (!_tellAFriendConfig || !_script) {
+                break;
+            }
+            auto* dialog =
+                new TellAFriendDialog(_tellAFriendConfig, GetCast(), kTellAFriendDialogId, this);
+            _script->ReplaceTellAFriendDialog(dialog);
+            dialog->Init(_tellAFriendConfig, "dialog");
+            ShowOverThis(dialog);
             break;
+        }
         default:
             break;
     }
+}
+
+// The friend's address is checked once more (the dialog may have been confirmed in code), then
+// both addresses go to a new web-updater worker, URL-encoded, and the confirmation follows.
+void OptionsDialog::SendTellAFriendMessage() {
+    auto* dialog =
+        _script ? dynamic_cast<TellAFriendDialog*>(_script->GetTellAFriendDialog()) : nullptr;
+    if (!dialog || !dialog->CheckEMail()) {
+        return;
+    }
+    const std::string from = StringUtils::URLEncode(dialog->GetFrom());
+    const std::string to = StringUtils::URLEncode(dialog->GetTo());
+    if (_framework) {
+        WebUpdater* previous = _framework->GetWebUpdater();
+        if (previous && previous->IsRunning()) {
+            DebugVar(0, "Send E-Mail Failed! %s %s", from.c_str(), to.c_str());
+        }
+        _framework->CreateNewWebUpdater(WebUpdater::kTellAFriend, from, to);
+    }
+    if (dialog->GetCast() && dialog->GetCast()->IsDialogAttached(dialog)) {
+        dialog->DetachDialog();
+    }
+    ChangeState(kStateMessageSent, kConfirmationDelayMs);
 }
 
 void OptionsDialog::ShowOverThis(CastMemberDialogResizable* dialog) {

@@ -52,10 +52,13 @@ public:
     void DoState(int state) override;
 
     bool Changed() const { return _changed; }
+    // The note that a tell-a-friend message went off, while it exists.
+    CastMemberDialogResizable* GetConfirmationDialog() { return _confirmationDialog; }
 
 private:
     void AddControls();
     void StopPreviews();
+    void SendTellAFriendMessage();
     void ShowOverThis(CastMemberDialogResizable* dialog);
     bool PressedItemIs(int id);
     // Slider percent to mixer volume, 0-128.

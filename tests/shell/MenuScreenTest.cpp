@@ -223,6 +223,14 @@ TEST_P(MenuWelcomeTest, TheWelcomeLinePlacesTheCurrentPlayerAsThePlayAsFileSays)
     EXPECT_EQ(welcome->GetName(), "PlayerNameCastMember");
     EXPECT_EQ(welcome->GetX(), 10);
     EXPECT_EQ(welcome->GetY(), 400);
+
+    // A game starts with the player's bare name, wherever the welcome line puts it.
+    _script->SetPlayAsNames();
+    EXPECT_EQ(_game->GetPlayerName(), c.player ? "Ann" : "");
+    _script->PlayAsDialogClosed(true, "Bob");
+    _script->SetPlayAsNames();
+    EXPECT_EQ(_game->GetPlayerName(), "Bob");
+    EXPECT_EQ(_game->GetPlayerFileName(), TestFolders::Support() + "Bob.plr");
 }
 
 std::string WelcomeCaseName(const ::testing::TestParamInfo<WelcomeCase>& info) {

@@ -17,8 +17,10 @@
 #include "Framework.h"
 #include "OptionsDialog.h"
 #include "ShellFixture.h"
+#include "TellAFriendDialog.h"
 #include "TestClock.h"
 #include "TestFolders.h"
+#include "WebUpdater.h"
 
 namespace {
 
@@ -64,7 +66,9 @@ protected:
             "[fullscreen]\ntype=checkbox\npos=40,120\nstr=Full\n" + font + "img=" + box +
             "\n[highdetail]\ntype=checkbox\nuse=1\npos=40,160\nstr=Detail\n" + font + "img=" + box +
             "\n[okbutton]\ntype=button\npos=40,200\nimg=" + button +
-            "\n[moreinfo]\ntype=button\npos=120,160\nimg=" + button + "\n";
+            "\n[moreinfo]\ntype=button\npos=120,160\nimg=" + button +
+            "\n[tellafriend]\nuse=1\n[tellafriendbutton]\ntype=button\npos=40,230\nimg=" + button +
+            "\n";
         ASSERT_TRUE(TestFolders::WriteFile("cfg/doptions.cfg", file));
         if (withScript) {
             ASSERT_TRUE(TestFolders::WriteFile(
@@ -74,6 +78,21 @@ protected:
                     Picture("tiles2.bmp", 30, 30, 60, 60, 60) +
                     "\n[bodytext]\ntype=textbox\nstr=More detail\npos=20,20\ndim=160,40\n" + font +
                     "[okbutton]\ntype=button\npos=20,80\nimg=" + button + "\n"));
+            const std::string frame = "controls=ctl2\nminsize=260,200\n" + font +
+                                      "[ctl2]\n1=bg2\n[bg2]\ntype=background\nheaderheight=0\n"
+                                      "tileimage=" +
+                                      Picture("tiles3.bmp", 30, 30, 20, 60, 20) + "\n";
+            const std::string small = Picture("small.bmp", 40, 16, 30, 30, 200);
+            ASSERT_TRUE(TestFolders::WriteFile(
+                "cfg/dtellfriend.cfg",
+                "[dialog]\n" + frame + "[confirmation]\n" + frame +
+                    "[bodytext]\npos=10,10\ndim=240,20\njustify=1\nshadowdepth=1\n" + font +
+                    "[okbutton]\npos=20,170\nimg=" + small + "\n[cancelbutton]\npos=120,170\nimg=" +
+                    small + "\n[textinput]\npos=10,60\ndim=220,20\nlimit=60\n" + font +
+                    "[textinput2]\npos=10,110\ndim=220,20\nlimit=60\n" + font +
+                    "[info]\npos=10,40\nwidth=220\n" + font + "[info2]\npos=10,90\nwidth=220\n" +
+                    font +
+                    "[text]\ntitle=Tell a friend\nnotvalid=Not an address\nto=Friend\nfrom=You\n"));
             _script = std::make_unique<AppScript>(_game.get(), _manager->GetGameTime());
             _script->LoadMenuResources(false);
             _script->ShowOptions();
@@ -233,6 +252,57 @@ TEST_F(OptionsDialogTest, MoreInfoOpensTheHighDetailDialogOverTheOptions) {
     _manager->MouseUp(x, y, 1);
     Run(400);
     EXPECT_FALSE(detail->IsShown());
+    EXPECT_TRUE(_dialog->IsShown());
+}
+
+// The tell-a-friend button opens the form over the options. Return with a malformed friend's
+// address keeps it open with the error; with a good one the form closes, both addresses go to a
+// new web-updater worker URL-encoded, and the confirmation follows.
+TEST_F(OptionsDialogTest, TellAFriendSendsOnlyAValidAddressAndConfirms) {
+    Start(kSettings, true);
+    ClickItem(OptionsDialog::kTellAFriendButton, 10, 10);
+    Run(400);
+    auto* form = dynamic_cast<TellAFriendDialog*>(_script->GetTellAFriendDialog());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetID(), AppScript::kTellAFriendDialog);
+    ASSERT_TRUE(form->IsShown());
+    auto typeInto = [&](DialogItem* field, const std::string& text) {
+        const int x = form->GetX() + field->GetX() + 5;
+        const int y = form->GetY() + field->GetY() + 5;
+        _manager->MouseDown(x, y, 1);
+        _manager->MouseUp(x, y, 1);
+        Run(20);
+        for (char c : text) {
+            _manager->KeyDown(static_cast<SDLKey>(c), KMOD_NONE, static_cast<Uint16>(c));
+            _manager->KeyUp(static_cast<SDLKey>(c), KMOD_NONE, static_cast<Uint16>(c));
+        }
+        Run(20);
+    };
+    auto pressReturn = [&] {
+        _manager->KeyDown(SDLK_RETURN, KMOD_NONE, 13);
+        _manager->KeyUp(SDLK_RETURN, KMOD_NONE, 13);
+        Run(400);
+    };
+    WebUpdater* before = _game->GetWebUpdater();
+    typeInto(form->GetFromInput(), "me@home.org");
+    typeInto(form->GetToInput(), "you");
+    pressReturn();
+    EXPECT_TRUE(form->IsShown());
+    EXPECT_EQ(form->GetToLabel()->GetText(), "Not an address");
+    EXPECT_EQ(_game->GetWebUpdater(), before) << "nothing sent";
+
+    typeInto(form->GetToInput(), "@there.net");
+    pressReturn();
+    EXPECT_FALSE(form->IsShown());
+    ASSERT_NE(_game->GetWebUpdater(), nullptr);
+    EXPECT_EQ(_game->GetWebUpdater()->_requestKind, WebUpdater::kTellAFriend);
+    EXPECT_EQ(_game->GetWebUpdater()->_firstText, "me%40home.org");
+    EXPECT_EQ(_game->GetWebUpdater()->_secondText, "you%40there.net");
+    Run(1000);
+    CastMemberDialog* confirmation = _dialog->GetConfirmationDialog();
+    ASSERT_NE(confirmation, nullptr);
+    EXPECT_EQ(confirmation->GetID(), 8);
+    EXPECT_TRUE(confirmation->IsShown());
     EXPECT_TRUE(_dialog->IsShown());
 }
 
