@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "ShellFixture.h"
 #include "TestClock.h"
 #include "TestFolders.h"
+#include "TestWav.h"
 
 using ShellFiles::Contains;
 
@@ -84,6 +86,11 @@ struct Sample {
     int star1X;
     int star1Y;
     std::string subtitle;
+    // The mixer after the frame.
+    bool musicPlaying;
+    Mix_Fading musicFading;
+    int channelsPlaying;
+    size_t soundsCached;
 };
 
 class RecordingSplash : public AnimatedAppScript {
@@ -94,6 +101,8 @@ public:
         states.push_back(state);
         AnimatedAppScript::DoState(state);
     }
+
+    size_t SoundsCached() const { return _sounds.size(); }
 
     std::vector<int> states;
 };
@@ -148,7 +157,8 @@ private:
         CastMemberText* subtitle = script->GetSubtitle();
         samples.push_back({script->GetState(), script->GetCurrentFrame(), sprites[0]->IsVisible(),
                            sprites[0]->GetAlpha(), sprites[1]->GetX(), sprites[1]->GetY(),
-                           subtitle ? subtitle->GetText() : ""});
+                           subtitle ? subtitle->GetText() : "", Mix_PlayingMusic() != 0,
+                           Mix_FadingMusic(), Mix_Playing(-1), script->SoundsCached()});
     }
 
     int _skipAtFrame;
@@ -229,6 +239,46 @@ TEST(AnimatedSplash, TheShowPlaysItsKeyframesFrameByFrameAndHandsOverToTheMenu) 
     EXPECT_TRUE(file.ValueExists("frame00006-00000", "hide"));
     EXPECT_FALSE(file.ValueExists("frame010-0", "hide"));
     EXPECT_TRUE(file.ValueExists("frame10", "show"));
+}
+
+// Music and sounds named by keyframes start on their frames: the music by name (and fades out
+// on "fadeout"), sounds loaded once by name and played with their loops.
+TEST(AnimatedSplash, KeyframesStartMusicAndSoundsOnTheirFrames) {
+    ASSERT_TRUE(WriteShowFolder(ShowFile(kMain,
+                                         "[frame00002-00000]\nsnd/tune.wav=94\n"
+                                         "[frame00003-00001]\nsnd/beep.wav,1=98\n"
+                                         "[frame00005-00000]\nsnd/beep.wav=98\n"
+                                         "[frame00007-00001]\nfadeout,400=94\n"
+                                         "[frame00009-00001]\nsnd/missing.wav=98\n")));
+    mkdir("snd", 0755);
+    ASSERT_TRUE(TestWav::WriteTone("snd/tune.wav", 4000, 330));
+    ASSERT_TRUE(TestWav::WriteTone("snd/beep.wav", 4000, 880));
+    ASSERT_TRUE(Framework::OkToRun());
+    auto* game = new SplashGame(0);
+    EXPECT_EQ(Application::Execute(0, nullptr), 0);
+
+    const Sample* frame1 = AtFrame(game->samples, 1);
+    const Sample* frame2 = AtFrame(game->samples, 2);
+    const Sample* frame3 = AtFrame(game->samples, 3);
+    const Sample* frame5 = AtFrame(game->samples, 5);
+    const Sample* frame7 = AtFrame(game->samples, 7);
+    const Sample* frame9 = AtFrame(game->samples, 9);
+    ASSERT_TRUE(frame1 && frame2 && frame3 && frame5 && frame7 && frame9);
+    EXPECT_FALSE(frame1->musicPlaying);
+    EXPECT_TRUE(frame2->musicPlaying);
+    EXPECT_EQ(frame2->musicFading, MIX_NO_FADING);
+    EXPECT_EQ(frame2->channelsPlaying, 0);
+    EXPECT_EQ(frame3->channelsPlaying, 1);
+    EXPECT_EQ(frame3->soundsCached, 1u);
+    // The same sound again: a second channel, no second copy of the sound.
+    EXPECT_EQ(frame5->channelsPlaying, 2);
+    EXPECT_EQ(frame5->soundsCached, 1u);
+    EXPECT_EQ(frame7->musicFading, MIX_FADING_OUT);
+    // A sound that cannot load leaves the show going to its end.
+    EXPECT_EQ(game->script->GetCurrentFrame(), kShowFrames);
+    EXPECT_EQ(WithoutRepeats(game->script->states), (std::vector<int>{0, 1, 2, 3, 4, 6}));
+    game->script.reset();
+    delete game;
 }
 
 TEST(AnimatedSplash, ReleasingSpaceSkipsTheRestOfTheShow) {
