@@ -58,6 +58,8 @@ constexpr int kMusicFadeInMs = 500;
 constexpr int kMenuPollMs = 50;
 constexpr int kUpdaterPollMs = 100;
 constexpr int kThreadPollMs = 20;
+// Where the shell's own message dialogs sit among the members.
+constexpr int kMessageDialogPriority = 200;
 constexpr int kPlayAsPriority = 200;
 // The loading file's closing state.
 constexpr int kLoadingTextEndState = 100;
@@ -465,6 +467,9 @@ void AppScript::PollWebUpdater() {
         }
     }
     _currentCast->ForceDialogsDispose();
+    if (AnimationManager* manager = GetAnimationManager()) {
+        manager->SetMasterInput(false);
+    }
     FadeOutSplash();
 }
 
@@ -1188,14 +1193,50 @@ void AppScript::ShowUpdaterDialog(const std::string& message) {
     dialog->Show(0, 0, -1, -1, false, 200);
 }
 
+// The menu file, read now when the menu loading thread has not read it yet: the connection
+// dialogs of the splash are described there.
+ConfigFileMenu* AppScript::MenuFileNow() {
+    while (_menuLoadingThread && _menuLoadingThread->IsRunning()) {
+        SDL_Delay(kThreadPollMs);
+    }
+    if (!_menuResourcesLoaded) {
+        LoadMenuResources(false);
+    }
+    return _menuConfig.get();
+}
+
+// A message dialog of the menu file's section in the current cast, centred and held in place.
+CastMemberDialog* AppScript::ShowMenuFileDialog(int id, const char* section) {
+    ConfigFileMenu* menu = MenuFileNow();
+    if (!menu || !_currentCast) {
+        return nullptr;
+    }
+    auto* dialog = new CastMemberDialogResizable(menu, _currentCast, id, nullptr, this);
+    dialog->Init(menu, section);
+    dialog->AllowDragging(false);
+    dialog->Show(0, 0, -1, -1, false, kMessageDialogPriority);
+    // The splash takes no input, but these dialogs wait for the user's answer.
+    if (AnimationManager* manager = GetAnimationManager()) {
+        manager->SetMasterInput(true);
+    }
+    return dialog;
+}
+
 void AppScript::ShowConnectDialog() {
     DebugVar(0, "Connecting...");
+    DeleteDialog(_connectDialog);
+    _connectDialog = ShowMenuFileDialog(kConnectingDialog, "connectdialog");
 }
 
 void AppScript::ShowConnectProblemDialog() {
-    // Nothing could press this dialog's buttons: the splash ends as without an updater.
-    DebugVar(0, "The connection problem dialog is not available yet; going on without it");
-    FadeOutSplash();
+    DeleteDialog(_connectProblemDialog);
+    _connectProblemDialog = ShowMenuFileDialog(kConnectionProblemDialog, "connectproblemdialog");
+    if (!_connectProblemDialog) {
+        // Without a menu file nothing could answer the dialog: the splash ends as without an
+        // updater.
+        DebugVar(0, "No menu file for the connection problem dialog; going on without it");
+        FadeOutSplash();
+    }
 }
 
 // Fields are separated by "*", the first naming the kind of answer.

@@ -152,9 +152,10 @@ public:
     virtual void ShowLoadingText();
     virtual void EndLoadingText();
 
-    // Steps the menu and the web updater's dialogs fill; each does the minimal safe thing until
-    // then. State 7 shows the connecting dialog while the updater works and the connection
-    // problem dialog when it failed; without that dialog the splash ends as without updater.
+    // State 7 shows the connecting dialog (menu file section "connectdialog") while the
+    // updater works and the connection problem dialog ("connectproblemdialog") when it failed;
+    // the menu file is read for them when the loading thread has not read it yet. Without a
+    // menu file the splash ends as without updater.
     virtual void ShowConnectDialog();
     virtual void ShowConnectProblemDialog();
     // State 10: an update offer, promotion or news received from the web updater.
@@ -180,6 +181,8 @@ public:
     CastMemberDialog* GetOptionsDialog() { return _optionsDialog; }
     CastMemberDialog* GetRulesDialog() { return _rulesDialog; }
     CastMemberDialog* GetHighDetailDialog() { return _highDetailDialog; }
+    CastMemberDialog* GetConnectDialog() { return _connectDialog; }
+    CastMemberDialog* GetConnectProblemDialog() { return _connectProblemDialog; }
     // The options dialog's previews play the menu's music and volume sound.
     Music* GetMenuMusic() { return _menuMusic.get(); }
     Sound* GetMenuSound() { return _menuSound.get(); }
@@ -280,6 +283,8 @@ protected:
 
 private:
     bool StartsFullScreen();
+    ConfigFileMenu* MenuFileNow();
+    CastMemberDialog* ShowMenuFileDialog(int id, const char* section);
     void SetUpFromGameSettings();
     CastMember* MakeMenuButton(const ConfigFileMenu::Button& definition, int id,
                                const std::string& name);

@@ -11,10 +11,13 @@
 
 #include "AnimationManager.h"
 #include "AppScript.h"
+#include "Cast.h"
 #include "CastMember.h"
+#include "CastMemberDialog.h"
 #include "CastMemberTextImage.h"
 #include "ConfigFileMenu.h"
 #include "ConfigFilePlayers.h"
+#include "DialogItem.h"
 #include "Framework.h"
 #include "GameTime.h"
 #include "SdlEvents.h"
@@ -502,6 +505,111 @@ TEST(AppScriptFlow, AFailedConnectionCanBeRetriedAndAnyOtherAnswerQuits) {
     delete game;
     Framework::ExitChecks();
     const std::string log = TestFolders::ReadFile(support + "debug.txt");
-    EXPECT_TRUE(Contains(log, "NETWORK CONNECTION FAILURE = ")) << log;
+    EXPECT_FALSE(Contains(log, "***ERROR***")) << log;
+}
+
+namespace {
+
+// A multiplayer game whose user answers the real connection problem dialog of the menu file:
+// "try again" the first time, "quit" the second.
+class ConnectionProblemGame : public Framework {
+public:
+    bool OnInit(int argc, char** argv) override {
+        if (!Framework::OnInit(argc, argv)) {
+            return false;
+        }
+        script =
+            std::make_unique<MultiplayerFlowScript>(this, GetAnimationManager()->GetGameTime());
+        GetAnimationManager()->SetScript(script.get());
+        return true;
+    }
+
+    void DoIt() override {
+        clock.Advance(kFrameMs);
+        Framework::DoIt();
+        if (++frames > kGiveUpFrames) {
+            Application::Quit(99);
+            return;
+        }
+        AnswerTheDialog();
+    }
+
+    class MultiplayerFlowScript : public FlowScript {
+    public:
+        using FlowScript::FlowScript;
+        bool MultiplayerGame() override { return true; }
+    };
+
+    std::unique_ptr<MultiplayerFlowScript> script;
+    TestClock clock;
+    int frames = 0;
+    std::vector<int> answered;
+    std::vector<bool> dialogsWereFixed;
+
+private:
+    // Waits until the dialog has faded in and settled, then clicks its button.
+    void AnswerTheDialog() {
+        CastMemberDialog* dialog = script->GetConnectProblemDialog();
+        if (!dialog || dialog == _answeredDialog || !dialog->IsShown() || dialog->Fading()) {
+            _settled = 0;
+            return;
+        }
+        if (++_settled < 20) {
+            return;
+        }
+        const int item = answered.empty() ? 1 : 2;
+        DialogItem* button = dialog->GetItemByID(item);
+        if (!button) {
+            ADD_FAILURE() << "no button " << item;
+            Application::Quit(98);
+            return;
+        }
+        dialogsWereFixed.push_back(!dialog->AllowDragging());
+        const int x = dialog->GetX() + button->GetX() + 5;
+        const int y = dialog->GetY() + button->GetY() + 5;
+        Push(Button(SDL_MOUSEBUTTONDOWN, x, y));
+        Push(Button(SDL_MOUSEBUTTONUP, x, y));
+        answered.push_back(item);
+        _answeredDialog = dialog;
+    }
+
+    CastMemberDialog* _answeredDialog = nullptr;
+    int _settled = 0;
+};
+
+}  // namespace
+
+TEST(AppScriptFlow,
+     TheConnectionProblemDialogOfTheMenuFileRetriesOnItsFirstButtonAndQuitsOnAnother) {
+    ASSERT_TRUE(WriteShellFiles(false, "checkcpu=0\n"));
+    ASSERT_TRUE(TestFolders::WriteFile("cfg/dlogin.cfg", "[dialog]\n"));
+    const std::string menu = TestFolders::ReadFile("cfg/menu.cfg");
+    const std::string font = "font=" + ShellFiles::FontPath("DejaVuSans.ttf") + "\nfontsize=12\n";
+    ASSERT_TRUE(TestFolders::WriteFile(
+        "cfg/menu.cfg",
+        menu + "[connectproblemdialog]\ncontrols=problemctl\nminsize=200,100\n" + font +
+            "str=No connection\n[problemctl]\n1=bg\n2=retry\n3=quit\n"
+            "[bg]\ntype=background\nheaderheight=0\ntileimage=gfx/back.bmp\n"
+            "[retry]\ntype=button\nid=1\nexitcode=1\npos=20,60\nimg=gfx/button.bmp\n"
+            "[quit]\ntype=button\nid=2\nexitcode=2\npos=100,60\nimg=gfx/button.bmp\n"
+            "[connectdialog]\ncontrols=problemctl\nminsize=200,100\n" +
+            font + "str=Connecting\n"));
+    const std::string support = TestFolders::Support();
+    ASSERT_TRUE(Framework::OkToRun());
+    auto* game = new ConnectionProblemGame();
+    EXPECT_EQ(Application::Execute(0, nullptr), 0);
+    EXPECT_LT(game->frames, kGiveUpFrames);
+    EXPECT_EQ(game->answered, (std::vector<int>{1, 2}));
+    EXPECT_EQ(game->dialogsWereFixed, (std::vector<bool>{true, true}));
+    const std::vector<int>& states = game->script->states;
+    EXPECT_EQ(std::count(states.begin(), states.end(), 8), 0) << "the menu never showed";
+    EXPECT_EQ(std::vector<int>(states.end() - 3, states.end()), Expected({20, 21, 22}));
+    delete game;
+    Framework::ExitChecks();
+    const std::string log = TestFolders::ReadFile(support + "debug.txt");
+    const size_t first = log.find("NETWORK CONNECTION FAILURE = ");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find("NETWORK CONNECTION FAILURE = ", first + 1), std::string::npos)
+        << "one failure for each attempt";
     EXPECT_FALSE(Contains(log, "***ERROR***")) << log;
 }
