@@ -5,3 +5,5 @@
   s#>#\\>#g
   s#^([[:space:]]*)//#\1///#
 }
+# The C header's block comments become documentation blocks in the same way.
+s#^([[:space:]]*)/\*([^*]|$)#\1/**\2#
