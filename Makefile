@@ -1,5 +1,5 @@
 # Thin wrappers over the CMake presets. Every target installs missing packages first.
-.PHONY: deps test demo asan bench fuzz clean
+.PHONY: deps test demo docs asan bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -16,6 +16,12 @@ demo: deps
 	cmake --build build/demo
 	@echo "The demo's pictures and sounds are in $(CURDIR)/build/demo/data"
 	@echo "Everything on one page: $(CURDIR)/build/demo/data/contact-sheet.png"
+
+# The API reference, made by Doxygen from the headers as a game installs them.
+docs: deps
+	cmake --preset default
+	cmake --build --preset default --target Arvo Imequeue
+	scripts/make-docs build/default build/docs
 
 asan: deps
 	cmake --preset asan

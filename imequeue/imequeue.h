@@ -1,6 +1,7 @@
 #pragma once
 
 /*
+ * \file
  * Imequeue: a first-in, first-out queue of input-method events.
  *
  * A back-end attached to the platform's input method posts events as a composition starts,

@@ -54,18 +54,29 @@ public:
     void DoState(int state) override;
     bool KeyDown(SDLKey key, SDLMod mod, unsigned short unicode, bool alphaNumeric) override;
     bool KeyUp(SDLKey key, SDLMod mod, unsigned short unicode, bool alphaNumeric) override;
+    // Starts the keyframed show of "cfg/splashanim.cfg" in state 1.
     void CreateSplashObjects() override;
+    // Removes the show's sprites, pictures, sounds and music.
     void DeleteSplashObjects() override;
 
+    // Reads a keyframe file: its changes per frame and a picture per sprite entry.
     virtual void BeginAnimation(const std::string& file, bool throttle);
+    // Deletes the show; with fadeAudio the audio fades out first.
     virtual void CleanUpAnimation(int fadeAudio);
+    // Applies one keyframe change (a command code and its argument) to a sprite.
     virtual void ProcessSpriteCommand(CastMemberImage* sprite, int command,
                                       const std::string& argument);
+    // Forgets the changes of one frame.
     virtual void DeleteKeyFrame(int frame);
+    // Adds a change to a frame; a second change of the same sprite and command replaces the first.
     virtual void AddKeyframeChange(int frame, int command, const std::string& argument, int sprite);
+    // Applies the changes of the current frame.
     virtual void ShowStuffAtFrame();
+    // Gives a sprite the starting state of its sprite entry.
     virtual void GetDefaultStuff(int index, CastMemberImage* sprite, AnimData* entry);
+    // Resets the background zoom, stops music and sounds and clears the subtitle.
     virtual void ResetGlobalAnimationDefaults();
+    // Makes one image sprite per sprite entry in the script's cast.
     virtual void SetupSprites();
 
     int GetCurrentFrame() const { return _currentFrame; }

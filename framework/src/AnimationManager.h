@@ -48,13 +48,17 @@ public:
     // The cast set here becomes current at the start of the next frame. The manager never deletes a
     // cast other than its default one.
     void SetCast(Cast* cast);
+    // The cast shown now.
     Cast* GetCast() { return _currentCast; }
     // A cast about to be destroyed: it is no longer pending, and when it is current the default
     // cast takes its place at once.
     void ForgetCast(Cast* cast);
+    // The script run once per frame (the game's AppScript); it also hears every key.
     void SetScript(Script* script) { _script = script; }
     Script* GetScript() { return _script; }
+    // A listener offered every pointer move before the cast.
     void SetMouseMoveListener(MouseMoveListener* listener) { _mouseMoveListener = listener; }
+    // While off, no member takes mouse or key input (the shell turns it off during its fades).
     void SetMasterInput(bool on) { _masterInput = on; }
     bool MasterInput() const { return _masterInput; }
     void DefaultDialogDragging(bool on) { _defaultDialogDragging = on; }
@@ -69,6 +73,8 @@ public:
     bool AboutToSetNewScreenMode() const { return _modeSwitchPending; }
     // Game time spent in pause mode so far; 0 outside it.
     unsigned GetElapsedTimePaused() const;
+    // The game clock that moves, fades, timers and scripts measure against; it stops while the
+    // window is minimised and, on the shell's screens, while the window has no focus.
     GameTime* GetGameTime() { return _gameTime.get(); }
     unsigned GetCurrentFrameTime() const { return _currentFrameTime; }
     int GetFrameCount() const { return _frameCount; }

@@ -112,19 +112,27 @@ public:
     virtual void WaitOnThreads();
     // Hooks a game fills: entering and leaving the game.
     virtual void InitGame();
+    // Called when the game is left (state 19, after the fade out) to delete what InitGame made.
     virtual void DestroyGame();
+    // Switches between full screen and a window.
     virtual void SetFullScreen(bool on);
     // The menu's buttons.
     void ButtonClicked(int id, int button) override;
     // Screen fades report here: 7 ends state 8, 8 ends states 6, 7, 13, 17 and 21.
     void Cue(CastMember* member, int code, int value) override;
+    // Text cues (a sound's end); nothing here, for the game to use.
     void Cue(CastMember* member, int code, std::string text) override;
     void DialogTimesUp(int dialogId) override;
     // The shell's message dialogs: update, promotion, connecting, connection problem.
     void DialogButtonClicked(int dialogId, int itemId, int button) override;
     void DialogItemSet(int dialogId, int itemId, int value, bool state) override;
     void DialogDetached(int dialogId) override;
+    // Called in state 1, as the splash fades in: make the splash screen's sprites here, in
+    // GetCast(). The game then moves the script on to state 2 (with ChangeState) when its splash
+    // has shown long enough.
     virtual void CreateSplashObjects();
+    // Called once the splash has faded out and the menu is ready (or when the game starts without a
+    // menu): delete the splash sprites here.
     virtual void DeleteSplashObjects();
     // Builds the menu screen once: the start, rules, options, quit, link, update (hidden) and
     // player buttons, the welcome line, the decorations and the extra controls of the menu file.
@@ -134,22 +142,38 @@ public:
     virtual void ShowURL(const std::string& url);
     // The chosen player's name and profile file, handed to the framework when a game starts.
     virtual void SetPlayAsNames();
+    // Override to show the game's high scores; nothing here.
     virtual void ShowHighScoresDialog();
+    // Opens the options dialog of "cfg/doptions.cfg" (the menu's options button).
     virtual void ShowOptions();
+    // Opens the play-as dialog of "cfg/dplayas.cfg" for the given start button (the menu's player
+    // button, or a start button pressed with no player chosen).
     virtual void ShowPlayAsDialog(int variant);
+    // Override to show or hide a game's replay-any-board choice; nothing here.
     virtual void ShowReplayAnyBoard(bool show);
+    // Opens the rules dialog of "cfg/drules.cfg" (the menu's rules button).
     virtual void ShowRules();
+    // Called when the play-as dialog closes, with OK or Cancel and the chosen name: on OK the
+    // name becomes the current player and the welcome line shows it. True when done.
     virtual bool PlayAsDialogClosed(bool ok, const std::string& name);
+    // Called after a player's profile was deleted through the delete-name dialog; nothing here.
     virtual void DeletedPlayer(const std::string& name);
     // The animation manager's current cast.
     virtual Cast* GetCast();
+    // The start button (1-10) that started the game, -1 when none.
     virtual int GetGameVariant();
+    // Forgets the start button pressed.
     virtual void UnsetGameVariant();
+    // Whether a player is chosen, so that the start button may start the game.
     virtual bool PlayerIsSelected(int variant);
+    // Override to answer true for a game played over the network: the shell then loads
+    // "cfg/dlogin.cfg" and waits for the web updater before the menu. False here.
     virtual bool MultiplayerGame();
+    // Shows the web updater's update offer with its message.
     virtual void ShowUpdaterDialog(const std::string& message);
     // The loading indicator of "cfg/loading.cfg" in the current cast.
     virtual void ShowLoadingText();
+    // Ends the loading indicator of the current cast with its closing state.
     virtual void EndLoadingText();
 
     // State 7 shows the connecting dialog (menu file section "connectdialog") while the
@@ -157,6 +181,7 @@ public:
     // the menu file is read for them when the loading thread has not read it yet. Without a
     // menu file the splash ends as without updater.
     virtual void ShowConnectDialog();
+    // Shows the connection-problem dialog after the web updater failed.
     virtual void ShowConnectProblemDialog();
     // State 10: an update offer, promotion or news received from the web updater.
     virtual void ActOnUpdaterResponse(const std::string& response);

@@ -23,12 +23,15 @@ public:
 
     // Writes the log banner.
     virtual bool OnInit(int argc, char** argv);
+    // Called by the loop for every SDL event; EventHandler dispatches it to the named handlers.
     virtual void OnEvent(SDL_Event* event);
     // Called on passes that found no event, with the milliseconds since the first of them.
     virtual void OnIdle(unsigned idleMilliseconds);
+    // Called once after the loop has ended, before Execute returns.
     virtual void OnExit();
     // Runs once per pass of the loop.
     virtual void DoIt();
+    // The seed the application was started with.
     virtual unsigned GetSeed();
 
     // Runs the registered application until quit. Returns the quit code, or -3 without an

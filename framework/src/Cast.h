@@ -55,6 +55,7 @@ public:
 
     // Background picture; one given by pointer is not owned.
     void SetBackground(Image* background);
+    // The frame sheet of that name in cfg/images.cfg, locked in the image cache while shown.
     void SetBackground(const std::string& name);
     Image* GetBackground() { return _background; }
     void DeleteBackground();

@@ -37,10 +37,16 @@ public:
 
     // Identity, cast membership and gestures.
     virtual int MoveToPrev();
+    // The kind of member: 0 plain, 1 image, 2 button, 3 text, 4 progress bar, 5 cursor, 10 text
+    // field, 11 text image.
     virtual int GetClassMemberType();
+    // The game's own number for the member, reported with its clicks (ButtonListener).
     virtual void SetID(int id);
     virtual int GetID();
+    // The cast the member is in; null when it is in none.
     virtual Cast* GetCast();
+    // Moves the member into another cast; null takes it out (the cast then releases it at the end
+    // of the frame).
     virtual void SetCast(Cast* cast);
     virtual void SetDragPriority(int priority);
     virtual void CancelDragging();
@@ -52,20 +58,33 @@ public:
     virtual bool MouseUp(int x, int y, int button);
     virtual bool MouseDrag(int x, int y);
     virtual bool MouseMove(int x, int y, bool checkPixel);
+    // While a press on the member is tracked: called when the pointer comes back onto its
+    // pixels.
     virtual void OnMouseEnter(int x, int y);
+    // While a press on the member is tracked: called when the pointer leaves its pixels.
     virtual void OnMouseExit(int x, int y);
+    // Called when a mouse button is pressed on the member.
     virtual void OnMouseDown(int x, int y, int button);
+    // Called when the button pressed on the member is released.
     virtual void OnMouseUp(int x, int y, int button);
+    // Called for each pointer move while the member is dragged.
     virtual void OnMouseDrag(int x, int y);
+    // Called for each pointer move over the member with no button held.
     virtual void OnMouseOver(int x, int y, bool inside);
+    // Called when the pointer has rested on the member for a second.
     virtual void OnMouseHover(int x, int y);
+    // Called when that rest ends.
     virtual void OnMouseHoverEnded();
+    // Called with each key press while the member takes keystrokes (AllowKeystrokes); true takes
+    // the key from the members behind.
     virtual bool KeyDown(SDLKey key, SDLMod mod, unsigned short unicode, bool alphaNumeric);
     virtual bool KeyUp(SDLKey key, SDLMod mod, unsigned short unicode, bool alphaNumeric);
     virtual void StartDragging();
     virtual void StartMoving();
     // A drop on the receiver (null when none took it); true when the drop is accepted.
     virtual bool Dragged(Receiver* receiver);
+    // Called when a press and release on the member make a click (within 10 pixels and a second),
+    // with the drop target that accepts the member on a click, if any.
     virtual bool Clicked(Receiver* receiver, int button);
     virtual Receiver* GetReceiver();
     virtual void SetReceiver(Receiver* receiver);
@@ -73,6 +92,7 @@ public:
     // Painting and geometry.
     virtual void Paint(Canvas* canvas, Rectangle* area);
     virtual void Update(Canvas* canvas, Rectangle* area);
+    // Shows or hides the member; its area is repainted.
     virtual void Show(bool show);
     virtual void Show();
     virtual void Hide();
@@ -108,12 +128,15 @@ public:
     virtual void SetDirtyRect();
     virtual Rectangle* GetDirtyRect();
     virtual void ResetDirty();
+    // The drawing priority: smaller numbers are painted in front and get input first.
     virtual int GetPriority();
     // Priorities of 0 and below become 1 unless allowBelowOne.
     virtual void SetPriority(int priority, bool allowBelowOne = false);
     virtual void SetHighestPriorityOnDrag(bool on);
     virtual void AllowMouseMoves(bool allow);
     virtual bool AllowMouseMoves();
+    // Whether the member takes mouse input at all; AllowClicks, AllowDragging and AllowKeystrokes
+    // refine it.
     virtual void AllowInput(bool allow);
     virtual bool AllowInput();
     virtual void AllowDragging(bool allow);
@@ -127,6 +150,8 @@ public:
     virtual void MoveTo(int x, int y, unsigned ms, bool follow, float step);
     // The caller owns the table, which holds 101 values (one per percent of the duration).
     virtual void MoveTo(int x, int y, unsigned ms, double* table, float scale, int tail);
+    // A timed move to (x, y) over ms game milliseconds with one of the easing curves; its end
+    // raises cue 1 when SetMoveCue was called.
     virtual void MoveTo(int x, int y, unsigned ms, TimeTransform transform, float scale);
     virtual double GetTimeTransformValue(double fraction, TimeTransform transform, double* table,
                                          double scale, int tail);
@@ -134,6 +159,7 @@ public:
                              int horizontalAcceleration);
     virtual void ResetVelocity();
     virtual void HandleMove();
+    // Called after each step of a move, with the new position.
     virtual void OnMove(int x, int y, bool moving);
     virtual void HandleScaleAndRotate();
     virtual void HandleCycle();
@@ -149,8 +175,10 @@ public:
 
     // Cues, blinking, state script and alpha.
     virtual void MoveEnded();
+    // Who hears the member's cues (ends of moves, fades, blinks, scalings and rotations).
     virtual void SetCueListener(CueListener* listener);
     virtual void SetMoveCue();
+    // Raises cue 2 after ms game milliseconds.
     virtual void SetTimeCue(int ms);
     virtual void SetBlinkCue();
     virtual void CancelAllCues();
@@ -170,6 +198,8 @@ public:
     virtual void Blink(int times, int visibleMs);
     virtual void StopBlinking();
     virtual void DoScript();
+    // Runs one state of the member's own state script (ChangeState with a delay); animation scripts
+    // run their sections through it. Called during a frame when the state's delay is over.
     virtual void DoState(int state);
     virtual void SameState();
     virtual void SameState(int delay);
@@ -187,8 +217,10 @@ public:
     virtual void UseTransparentBackground();
     virtual void DoAlpha();
     virtual void OnAlpha(int alpha);
+    // Opacity 0 (invisible) to 255 (opaque).
     virtual void SetAlpha(int alpha);
     virtual int GetAlpha();
+    // Fades to the target alpha over ms; the listener hears cue 6 at the end. FadeOut likewise.
     virtual void FadeIn(int target, unsigned ms, CueListener* listener);
     virtual void FadeOut(int target, unsigned ms, CueListener* listener);
     virtual bool Fading();
@@ -240,8 +272,10 @@ public:
     virtual bool IsADialog();
     // Called by the cast at the end of the frame in which the member left it.
     virtual void RemovedFromCast();
+    // Lets the cast delete the member once it has left it.
     virtual void DeleteOnRemovedFromCast(bool on);
     virtual void SetRemoveListener(RemoveListener* listener);
+    // Whether the member stops while the game is paused (AnimationManager::PauseMode).
     virtual void SetPauseable(bool on);
     virtual bool Pauseable();
     virtual void HideOnPause(bool on);

@@ -7,6 +7,8 @@ class CastMemberDialog;
 class DialogAttachListener {
 public:
     virtual ~DialogAttachListener() = default;
+    // Called when a dialog is put into one of the cast's dialog slots.
     virtual void DialogAttached(CastMemberDialog* /*dialog*/, int /*dialogId*/, bool /*over*/) {}
+    // Called when a dialog leaves one of the cast's dialog slots.
     virtual void DialogDetached(CastMemberDialog* /*dialog*/, int /*dialogId*/, bool /*over*/) {}
 };

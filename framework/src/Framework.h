@@ -82,62 +82,100 @@ public:
 
     // "cfg/skin.cfg", loaded on first use and kept.
     virtual ConfigFile* GetThemeConfig();
+    // Deletes the nine framework fonts (CreateFonts calls it first).
     virtual void CloseFrameworkFonts();
+    // Builds the nine framework fonts from the default font file and sizes of "cfg/fonts.cfg".
     virtual void CreateFrameworkFonts();
+    // The game's name; "None" unless the game overrides it.
     virtual std::string GetGameName();
     // Opens the window at the game's size and depth and builds the animation manager over it;
     // null when no window can be opened.
     virtual AnimationManager* CreateAnimationManager(bool fullScreen);
+    // Called at the end of start-up to (re)build the fonts; a game that needs fonts of its own
+    // overrides it and calls this first.
     virtual void CreateFonts();
     // Games build their dialog looks here.
     virtual void SetDialogAttributes();
+    // The window caption and the title of its icon.
     virtual void SetTitle(const char* title, const char* iconTitle);
     // Pauses (off) or resumes (on) the music and every sound.
     virtual void AudioFocus(bool on);
     // The pixel format of the surface frames are painted into.
     virtual SDL_PixelFormat* GetSWPixelFormat();
+    // Shows the software pointer, putting it into the current cast when it is not there.
     virtual void ShowCursor();
+    // Hides the software pointer.
     virtual void HideCursor();
+    // Whether the software pointer should be shown.
     virtual bool CursorVisible();
     // Returns the previous setting.
     virtual bool ToggleDropShadows(bool on);
+    // Puts the animation manager into pause mode: the cast's pausable members stop and the time
+    // spent paused does not count; with audio, the music and sounds pause too. pauseButton
+    // records that the player paused with the game's pause button.
     virtual void PauseGame(bool audio, bool pauseButton);
+    // Ends pause mode; with audio, resumes the music and sounds.
     virtual void UnPauseGame(bool audio);
     // Mixer volumes, 0-128.
     virtual void SetVolumeSounds(int volume);
+    // The music volume, 0-128.
     virtual void SetVolumeMusic(int volume);
+    // The detail level the game should draw at (the "highdetail" setting and the high-detail dialog
+    // set it).
     virtual void SetHighDetail(bool on);
+    // Whether the game should draw in high detail.
     virtual bool GetHighDetail();
+    // The profile file of the player chosen in the play-as dialog; empty before one is chosen.
     virtual std::string GetPlayerFileName();
+    // The name of the player chosen in the play-as dialog; empty before one is chosen.
     virtual std::string GetPlayerName();
+    // Whether the window has the keyboard focus.
     virtual bool HasInputFocus();
     // The arrow, hand and wait pointer from the splash file's cursor entries, in the cast (the
     // current one when null), placed at the mouse; it replaces any cursor made before.
     virtual void CreateCursors(ConfigFileSplash* splashFile, Cast* cast);
+    // Whether the frame-rate display is shown.
     virtual bool ShowFPS();
+    // Shows or hides "FPS: n, Ave: m" at the top left of the current cast.
     virtual void ShowFPS(bool on);
     // Records one frame-rate measurement (the frame loop reports about two a second).
     virtual void SetFPS(int fps);
+    // The last frame rate measured.
     virtual int GetFPS();
     // The mean of the last 20 measurements; 0 until there are 20.
     virtual int GetMovingAverageFPS();
+    // Does nothing here: the pointer is never moved for the user.
     virtual void ForceMousePosition(int x, int y);
+    // Iconifies the window.
     virtual void IconifyWindow();
     // Resource loaders, called by the loading threads (onThread true) or by the shell.
     virtual bool LoadMenuResources(bool onThread);
+    // Override to load the game's own pictures and sounds while the menu shows: called on the game
+    // loading thread (onThread true) when loading threads are allowed, otherwise on entering the
+    // game. False here.
     virtual bool LoadGameResources(bool onThread);
+    // Override to load further resources of the given kind on a loading thread; false here.
     virtual bool LoadOtherResources(int kind, bool onThread);
+    // Called by the shell script in its first state to register itself.
     virtual void SetScript(Script* script);
+    // Settings of "game.cfg": "allowdoublebuffered", "allowloadingthread", "appwidth" and
+    // "appheight".
     virtual bool AllowDoubleBufferMode();
+    // Whether resources may load on worker threads ("allowloadingthread").
     virtual bool AllowLoadingThread();
+    // The window width in pixels ("appwidth").
     virtual int GetAppWidth();
+    // The window height in pixels ("appheight").
     virtual int GetAppHeight();
     // The colour depth in bits: 32 or 16.
     virtual int GetAppBytesPerPixel();
+    // The mixer's buffer size in samples ("audiobuffersize").
     virtual int GetAudioBufferSize();
+    // The "cputhreshold" setting: below the assumed processor speed the shell chooses high detail.
     virtual int GetCPUThreshold();
     // Replaces the web-updater worker: the previous one is deleted (see DeleteWebUpdater).
     virtual void CreateNewWebUpdater(int kind, const std::string& first, const std::string& second);
+    // A random number drawn when the application object was made; reported by the usage tracker.
     virtual int GetSessionId();
 
     // Every key of "registeredfonts" names a font section of the file; its font is built and

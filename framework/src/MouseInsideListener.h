@@ -6,5 +6,6 @@ class AnimationManager;
 class MouseInsideListener {
 public:
     virtual ~MouseInsideListener() = default;
+    // A game's own hook: the library itself never calls it.
     virtual void AnimManagerMouseInside(AnimationManager* /*manager*/) {}
 };

@@ -6,5 +6,7 @@ class CastMember;
 class RemoveListener {
 public:
     virtual ~RemoveListener() = default;
+    // Called at the end of the frame in which the member left its cast; deleting tells whether the
+    // cast deletes it right after.
     virtual void Remove(CastMember* /*member*/, bool /*deleting*/) {}
 };
