@@ -382,6 +382,13 @@ std::vector<Picture> DrawAll() {
         all.push_back({"images/" + std::move(file), std::move(raster)});
     };
     add("gems.png", GemSheet());
+    // One resting gem of each kind side by side, for sprites that show a single gem.
+    Raster gemRow(Art::GemSize * Palette::GemKinds, Art::GemSize);
+    for (int kind = 0; kind < Palette::GemKinds; ++kind) {
+        gemRow.Draw(Cell(all.back().raster, Art::GemFrames, Palette::GemKinds, 0, kind),
+                    kind * Art::GemSize, 0);
+    }
+    add("gem-row.png", std::move(gemRow));
     add("board.png", Board());
     add("panel.png", Panel(240, 412));
     Raster menu = MenuBackdrop();
@@ -396,13 +403,17 @@ std::vector<Picture> DrawAll() {
     add("button-options.png", ButtonSheet(180, 48, Palette::MenuFace, "Options"));
     add("button-rules.png", ButtonSheet(180, 48, Palette::MenuFace, "Rules"));
     add("button-quit.png", ButtonSheet(180, 48, Palette::QuitFace, "Quit"));
-    for (const char* label : {"OK", "Cancel", "Yes", "No", "Done", "Delete", "Menu"}) {
+    for (const char* label : {"OK", "Cancel", "Yes", "No", "Done", "Delete", "Menu", "Pause", "Resume", "Next",
+                              "Again", "Back"}) {
         std::string file = label;
         std::transform(file.begin(), file.end(), file.begin(), [](unsigned char letter) {
             return static_cast<char>(std::tolower(letter));
         });
         add("button-" + file + ".png", ButtonSheet(120, 40, Palette::MenuFace, label));
     }
+    add("button-info.png", ButtonSheet(120, 40, Palette::MenuFace, "More"));
+    add("button-up.png", ButtonSheet(40, 36, Palette::MenuFace, "\u25B2"));
+    add("button-down.png", ButtonSheet(40, 36, Palette::MenuFace, "\u25BC"));
     add("dialog-tiles.png", DialogTiles());
     add("checkbox.png", ToggleSheet(false));
     add("radio.png", ToggleSheet(true));

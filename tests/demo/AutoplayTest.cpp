@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "TestFolders.h"
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the game program with the arguments, its output captured; the application-support
+// folder is the test's own (the launcher set it for this process and the child inherits it).
+Run RunGame(const std::string& arguments) {
+    Run run;
+    const std::string command = std::string(GEM_CASCADE_PROGRAM) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return run;
+    }
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        run.output += buffer;
+    }
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+}  // namespace
+
+TEST(GemCascadeAutoplay, TourReachesEveryScreenAndEndsCleanly) {
+    const std::string shots = TestFolders::Work() + "/shots";
+    const Run run = RunGame("--autoplay --screenshots " + shots);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (const char* screen :
+         {"splash", "menu", "entername", "playas", "deletename", "dialog", "rules", "rules-page2",
+          "game-start", "game", "pause", "menu-again"}) {
+        EXPECT_TRUE(TestFolders::Contains(run.output, std::string("reached ") + screen + "\n"))
+            << screen << "\n"
+            << run.output;
+        EXPECT_TRUE(TestFolders::Exists(shots + "/" + screen + ".png")) << screen;
+    }
+    EXPECT_TRUE(TestFolders::Contains(run.output, "tour complete")) << run.output;
+
+    const std::string log = TestFolders::ReadFile(TestFolders::Support() + "debug.txt");
+    ASSERT_FALSE(log.empty());
+    EXPECT_FALSE(TestFolders::Contains(log, "ERROR")) << log;
+    EXPECT_FALSE(TestFolders::Contains(log, "objects not cleaned up")) << log;
+    // The player made on the tour stays, and its profile is in the support folder.
+    EXPECT_TRUE(TestFolders::Contains(TestFolders::ReadFile(TestFolders::Support() + "players.cfg"),
+                                      "Robin"));
+}
+
+TEST(GemCascadeAutoplay, RepeatsTheTourUntilTheFramesHaveRun) {
+    const Run run = RunGame("--autoplay --frames 4000");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(TestFolders::Contains(run.output, "after 1 tour(s)")) << run.output;
+    EXPECT_TRUE(TestFolders::Contains(run.output, "tour complete")) << run.output;
+    const std::string log = TestFolders::ReadFile(TestFolders::Support() + "debug.txt");
+    EXPECT_FALSE(TestFolders::Contains(log, "objects not cleaned up")) << log;
+}
+
+TEST(GemCascadeAutoplay, RefusesUnknownOptions) {
+    const Run run = RunGame("--bogus");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(TestFolders::Contains(run.output, "usage")) << run.output;
+}
