@@ -91,6 +91,7 @@ void GemCascadeScript::LoadGameLook() {
     _swapMs = IntOf(_look.get(), "timing", "swapms", 180);
     _clearMs = IntOf(_look.get(), "timing", "clearms", 260);
     _fallMs = IntOf(_look.get(), "timing", "fallms", 320);
+    _fadeMs = IntOf(_look.get(), "timing", "fadems", 500);
 }
 
 void GemCascadeScript::InitGame() {
@@ -108,6 +109,8 @@ void GemCascadeScript::InitGame() {
     _score = 0;
     _paused = false;
     GetCast()->SetBackground(std::string(_look->Value("background", "img", "gamebackdrop")));
+    // The pointer lives in whichever cast is shown: bring it into the game's.
+    _framework->ShowCursor();
     BuildPanel();
 }
 
@@ -291,6 +294,8 @@ void GemCascadeScript::DoState(int state) {
     AnimatedAppScript::DoState(state);
     switch (state) {
         case kStateNewGame:
+            // The shell hands over a faded-out screen: the board fades in as it is dealt.
+            GetAnimationManager()->FadeIn(static_cast<unsigned>(_fadeMs), nullptr);
             ChangeState(kStateNewLevel, 1);
             break;
         case kStateNewLevel:

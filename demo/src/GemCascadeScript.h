@@ -142,6 +142,7 @@ private:
     int _swapMs = 180;
     int _clearMs = 260;
     int _fallMs = 320;
+    int _fadeMs = 500;
 
     std::array<std::array<CastMemberImage*, Board::kSize>, Board::kSize> _gems{};
     std::vector<CastMemberImage*> _dyingGems;
