@@ -31,11 +31,12 @@ constexpr int kDialogWaitFrames = 30;
 constexpr int kMenuSlotStartClassic = 0;
 constexpr const char* kPlayerName = "Robin";
 
-void PushMouse(Uint8 type, int x, int y) {
+void PushMouse(Uint8 type, int x, int y, bool held = false) {
     SDL_Event event{};
     event.type = type;
     if (type == SDL_MOUSEMOTION) {
         event.motion.type = type;
+        event.motion.state = held ? SDL_BUTTON(SDL_BUTTON_LEFT) : 0;
         event.motion.x = static_cast<Uint16>(x);
         event.motion.y = static_cast<Uint16>(y);
     } else {
@@ -65,11 +66,15 @@ void Autoplay::Next(Stage stage) {
     _waited = 0;
 }
 
-void Autoplay::Shot(const std::string& name) {
+void Autoplay::Reached(const std::string& name) {
     if (_reached.insert(name).second) {
         std::printf("autoplay: reached %s\n", name.c_str());
         std::fflush(stdout);
     }
+}
+
+void Autoplay::Shot(const std::string& name) {
+    Reached(name);
     if (_folder.empty() || _tours > 0) {
         return;
     }
@@ -133,8 +138,9 @@ bool Autoplay::Settled(CastMemberDialog* dialog) {
     return dialog && dialog->IsShown() && !dialog->Fading();
 }
 
-// Clicks the two gems of a move the board offers; false while the board is busy.
-bool Autoplay::PlayMove() {
+// Plays a move the board offers, by clicking both gems or by dragging the first onto the
+// second; false while the board is busy.
+bool Autoplay::PlayMove(bool drag) {
     Board* board = _script->GetBoard();
     if (!board || !_script->AcceptsMoves()) {
         return false;
@@ -144,19 +150,25 @@ bool Autoplay::PlayMove() {
     if (!board->HasMove(&a, &b)) {
         return false;
     }
-    for (const Board::Cell cell : {a, b}) {
-        const SDL_Rect rect = _script->CellRect(cell.column, cell.row);
-        Click(rect.x + rect.w / 2, rect.y + rect.h / 2);
+    const SDL_Rect from = _script->CellRect(a.column, a.row);
+    const SDL_Rect to = _script->CellRect(b.column, b.row);
+    if (!drag) {
+        Click(from.x + from.w / 2, from.y + from.h / 2);
+        Click(to.x + to.w / 2, to.y + to.h / 2);
+        return true;
     }
+    PushMouse(SDL_MOUSEMOTION, from.x + from.w / 2, from.y + from.h / 2);
+    PushMouse(SDL_MOUSEBUTTONDOWN, from.x + from.w / 2, from.y + from.h / 2);
+    _pendingDrop = {to.x + to.w / 2, to.y + to.h / 2};
     return true;
 }
 
 const char* Autoplay::StageName() const {
     static const char* const names[] = {
-        "splash",       "menu",        "open player",   "enter name", "play as",
-        "press delete", "delete name", "close play as", "options",    "close options",
-        "rules",        "rules page",  "close rules",   "start game", "moves",
-        "pause",        "resume",      "back to menu",  "quit",       "done"};
+        "splash",      "menu",          "open player", "enter name",    "play as", "press delete",
+        "delete name", "close play as", "options",     "close options", "rules",   "rules page",
+        "close rules", "start game",    "moves",       "pause",         "resume",  "level end",
+        "next level",  "back to menu",  "quit",        "done"};
     return names[static_cast<int>(_stage)];
 }
 
@@ -178,6 +190,13 @@ void Autoplay::Step(long frame) {
         }
         Next(Stage::Done);
         Application::Quit(3);
+        return;
+    }
+    // A drag started last frame: the pointer moves over with the button held, and lets go.
+    if (_pendingDrop.x >= 0) {
+        PushMouse(SDL_MOUSEMOTION, _pendingDrop.x, _pendingDrop.y, true);
+        PushMouse(SDL_MOUSEBUTTONUP, _pendingDrop.x, _pendingDrop.y);
+        _pendingDrop = {-1, -1};
         return;
     }
     const int state = _script->GetState();
@@ -284,19 +303,17 @@ void Autoplay::Step(long frame) {
             }
             break;
         case Stage::Moves:
-            if (state == GemCascadeScript::kStateWaitDialog && Settled(_script->GetLevelDialog()) &&
-                Waited(kDialogWaitFrames)) {
-                Shot("levelend");
-                Key(SDLK_RETURN, 13);  // next level
-                _waited = 0;
-            } else if (_script->AcceptsMoves() && Waited(kSettleFrames)) {
+            if (_script->AcceptsMoves() && Waited(kSettleFrames)) {
                 if (_moves == 0) {
                     Shot("game-start");
                 }
                 if (_moves >= kMovesPerGame && _script->ClearedGems() > 0) {
+                    if (_script->DragSwaps() > 0) {
+                        Reached("drag");
+                    }
                     Shot("game");
                     Next(Stage::Pause);
-                } else if (PlayMove()) {
+                } else if (PlayMove(_moves == 1)) {
                     ++_moves;
                     _waited = 0;
                 }
@@ -311,6 +328,23 @@ void Autoplay::Step(long frame) {
                 Shot("pause");
                 const SDL_Rect pause = _script->PauseButtonRect();
                 Click(pause.x + pause.w / 2, pause.y + pause.h / 2);
+                Next(Stage::LevelEnd);
+            }
+            break;
+        case Stage::LevelEnd:
+            // Moves on until the goal is reached and the level-end dialog offers the next level.
+            if (state == GemCascadeScript::kStateWaitDialog && Settled(_script->GetLevelDialog()) &&
+                Waited(kDialogWaitFrames)) {
+                Shot("levelend");
+                Key(SDLK_RETURN, 13);
+                Next(Stage::NextLevel);
+            } else if (_script->AcceptsMoves() && Waited(kSettleFrames / 2) && PlayMove(false)) {
+                _waited = 0;
+            }
+            break;
+        case Stage::NextLevel:
+            if (_script->Level() == 2 && _script->AcceptsMoves() && Waited(kSettleFrames)) {
+                Shot("level2");
                 Next(Stage::BackToMenu);
             }
             break;

@@ -41,6 +41,8 @@ private:
         Moves,
         Pause,
         Resume,
+        LevelEnd,
+        NextLevel,
         BackToMenu,
         Quit,
         Done
@@ -48,6 +50,8 @@ private:
 
     void Next(Stage stage);
     bool Waited(int frames) const { return _waited >= frames; }
+    // Reports a screen or step reached, once; Shot also saves the screen's picture.
+    void Reached(const std::string& name);
     void Shot(const std::string& name);
     void Click(int x, int y);
     void ClickMember(CastMember* member);
@@ -55,7 +59,7 @@ private:
     void Key(SDLKey key, Uint16 unicode);
     void Type(const std::string& text);
     static bool Settled(CastMemberDialog* dialog);
-    bool PlayMove();
+    bool PlayMove(bool drag);
     const char* StageName() const;
 
     GemCascadeGame* _game;
@@ -69,4 +73,10 @@ private:
     long _frame = 0;
     bool _complete = false;
     std::set<std::string> _reached;
+    struct Point {
+        int x;
+        int y;
+    };
+    // Where a drag begun on the previous frame lets go; x < 0 when none is under way.
+    Point _pendingDrop{-1, -1};
 };

@@ -1,6 +1,7 @@
 #include "GemCascadeScript.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 
 #include "AnimationManager.h"
@@ -111,6 +112,7 @@ void GemCascadeScript::InitGame() {
     GetCast()->SetBackground(std::string(_look->Value("background", "img", "gamebackdrop")));
     // The pointer lives in whichever cast is shown: bring it into the game's.
     _framework->ShowCursor();
+    GetCast()->SetInputCatcher(this);
     BuildPanel();
 }
 
@@ -130,7 +132,11 @@ void GemCascadeScript::DestroyGame() {
     _panelMembers.clear();
     _scoreText = _levelText = _goalText = _timeText = _pausedText = nullptr;
     _timeBar = nullptr;
-    _pauseButton = _menuButton = nullptr;
+    _pauseButton = _resumeButton = _menuButton = nullptr;
+    if (Cast* game = GetGameCast()) {
+        game->SetInputCatcher(nullptr);
+    }
+    _dragging = false;
     for (Font* font : _fonts) {
         ConfigFile::SafeFontDelete(font);
     }
@@ -197,6 +203,8 @@ void GemCascadeScript::BuildPanel() {
         return member;
     };
     _pauseButton = button("buttonpause", "pausebutton", kPauseButton);
+    _resumeButton = button("buttonresume", "pausebutton", kPauseButton);
+    _resumeButton->Hide();
     _menuButton = button("buttonmenu", "menubutton", kMenuButton);
 }
 
@@ -436,14 +444,80 @@ void GemCascadeScript::TogglePause() {
         return;
     }
     _paused = !_paused;
+    // The board is hidden while paused, so a pause cannot be used to study it.
+    ShowGems(!_paused);
     if (_paused) {
         Deselect();
         _framework->PauseGame(true, true);
         _pausedText->Show();
+        _pauseButton->Hide();
+        _resumeButton->Show();
     } else {
         _framework->UnPauseGame(true);
         _pausedText->Hide();
+        _resumeButton->Hide();
+        _pauseButton->Show();
     }
+}
+
+void GemCascadeScript::ShowGems(bool show) {
+    for (auto& row : _gems) {
+        for (CastMemberImage* gem : row) {
+            if (gem) {
+                gem->Show(show);
+            }
+        }
+    }
+}
+
+bool GemCascadeScript::CellAt(int x, int y, Board::Cell* cell) const {
+    const int left = _boardX + _border;
+    const int top = _boardY + _border;
+    if (x < left || y < top) {
+        return false;
+    }
+    *cell = {(x - left) / _cellSize, (y - top) / _cellSize};
+    return Board::Inside(cell->column, cell->row);
+}
+
+void GemCascadeScript::MouseDown(int x, int y, int /*button*/, bool /*handled*/) {
+    _dragging = AcceptsMoves() && CellAt(x, y, &_dragFrom);
+    _dragX = x;
+    _dragY = y;
+}
+
+void GemCascadeScript::MouseDrag(int x, int y, bool /*handled*/) {
+    DragTo(x, y);
+}
+
+void GemCascadeScript::MouseUp(int x, int y, int /*button*/, bool /*handled*/) {
+    DragTo(x, y);
+    _dragging = false;
+}
+
+// Half a cell's way toward a neighbour is enough: the gem swaps with the one on that side.
+void GemCascadeScript::DragTo(int x, int y) {
+    if (!_dragging) {
+        return;
+    }
+    const int dx = x - _dragX;
+    const int dy = y - _dragY;
+    if (std::max(std::abs(dx), std::abs(dy)) < _cellSize / 2) {
+        return;
+    }
+    _dragging = false;
+    Board::Cell to = _dragFrom;
+    if (std::abs(dx) >= std::abs(dy)) {
+        to.column += dx > 0 ? 1 : -1;
+    } else {
+        to.row += dy > 0 ? 1 : -1;
+    }
+    if (!AcceptsMoves() || !Board::AreNeighbours(_dragFrom, to)) {
+        return;
+    }
+    Deselect();
+    ++_dragSwaps;
+    StartSwap(_dragFrom, to);
 }
 
 void GemCascadeScript::ClickCell(int column, int row) {

@@ -9,6 +9,7 @@
 
 #include "AnimatedAppScript.h"
 #include "Board.h"
+#include "InputCatcher.h"
 
 class CastMember;
 class CastMemberButton;
@@ -22,7 +23,7 @@ class Font;
 // Gem Cascade's script: the shell's keyframed splash, menu and dialogs, then the game itself
 // in states from 100 upward: swaps, clears, falls and cascades, the level timer, pausing and
 // the level-end dialog.
-class GemCascadeScript : public AnimatedAppScript {
+class GemCascadeScript : public AnimatedAppScript, public InputCatcher {
 public:
     // The game's own states.
     static constexpr int kStateNewGame = 100;
@@ -58,6 +59,10 @@ public:
     void DialogButtonClicked(int dialogId, int itemId, int button) override;
     bool KeyDown(SDLKey key, SDLMod mod, unsigned short unicode, bool alphaNumeric) override;
     bool KeyUp(SDLKey key, SDLMod mod, unsigned short unicode, bool alphaNumeric) override;
+    // Dragging a gem onto its neighbour swaps the two, as two clicks do.
+    void MouseDown(int x, int y, int button, bool handled) override;
+    void MouseDrag(int x, int y, bool handled) override;
+    void MouseUp(int x, int y, int button, bool handled) override;
 
     // What the autoplay driver and the tests look at.
     Board* GetBoard() { return _board.get(); }
@@ -66,6 +71,7 @@ public:
     int Score() const { return _score; }
     int Level() const { return _level; }
     int ClearedGems() const { return _clearedGems; }
+    int DragSwaps() const { return _dragSwaps; }
     CastMemberDialog* GetLevelDialog() { return _levelDialog; }
     // The menu's members by slot (start buttons 0-9, rules, options, quit, player button).
     CastMember* MenuSprite(int slot) { return _menuSprites[slot]; }
@@ -100,6 +106,9 @@ private:
     CastMemberImage* MakeGem(int column, int row, int kind, int startY);
     int CellX(int column) const;
     int CellY(int row) const;
+    bool CellAt(int x, int y, Board::Cell* cell) const;
+    void DragTo(int x, int y);
+    void ShowGems(bool show);
     void Select(int column, int row);
     void Deselect();
     void StartSwap(Board::Cell a, Board::Cell b);
@@ -127,6 +136,7 @@ private:
     int _levelStartScore = 0;
     int _chain = 0;
     int _clearedGems = 0;
+    int _dragSwaps = 0;
     bool _paused = false;
 
     // The level timer counts frame time only while the board is in play and not paused.
@@ -147,6 +157,10 @@ private:
     std::array<std::array<CastMemberImage*, Board::kSize>, Board::kSize> _gems{};
     std::vector<CastMemberImage*> _dyingGems;
     bool _hasSelection = false;
+    bool _dragging = false;
+    Board::Cell _dragFrom;
+    int _dragX = 0;
+    int _dragY = 0;
     Board::Cell _selected;
     Board::Cell _swapA;
     Board::Cell _swapB;
@@ -159,6 +173,7 @@ private:
     CastMemberText* _pausedText = nullptr;
     CastMemberProgress* _timeBar = nullptr;
     CastMemberButton* _pauseButton = nullptr;
+    CastMemberButton* _resumeButton = nullptr;
     CastMemberButton* _menuButton = nullptr;
     std::vector<Font*> _fonts;
     std::unique_ptr<ConfigFile> _dialogLook;

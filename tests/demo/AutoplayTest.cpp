@@ -41,12 +41,13 @@ TEST(GemCascadeAutoplay, TourReachesEveryScreenAndEndsCleanly) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     for (const char* screen :
          {"splash", "menu", "entername", "playas", "deletename", "dialog", "rules", "rules-page2",
-          "game-start", "game", "pause", "menu-again"}) {
+          "game-start", "game", "pause", "levelend", "level2", "menu-again"}) {
         EXPECT_TRUE(TestFolders::Contains(run.output, std::string("reached ") + screen + "\n"))
             << screen << "\n"
             << run.output;
         EXPECT_TRUE(TestFolders::Exists(shots + "/" + screen + ".png")) << screen;
     }
+    EXPECT_TRUE(TestFolders::Contains(run.output, "reached drag\n")) << "a dragged gem swapped";
     EXPECT_TRUE(TestFolders::Contains(run.output, "tour complete")) << run.output;
 
     const std::string log = TestFolders::ReadFile(TestFolders::Support() + "debug.txt");
