@@ -6,19 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "ConfigFilePlayers.h"
 #include "TestFolders.h"
 
 namespace {
 
-struct Run {
+struct GameRun {
     int exitCode = -1;
     std::string output;
 };
 
 // Runs the game program with the arguments, its output captured; the application-support
 // folder is the test's own (the launcher set it for this process and the child inherits it).
-Run RunGame(const std::string& arguments) {
-    Run run;
+GameRun RunGame(const std::string& arguments) {
+    GameRun run;
     const std::string command = std::string(GEM_CASCADE_PROGRAM) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
@@ -37,7 +38,7 @@ Run RunGame(const std::string& arguments) {
 
 TEST(GemCascadeAutoplay, TourReachesEveryScreenAndEndsCleanly) {
     const std::string shots = TestFolders::Work() + "/shots";
-    const Run run = RunGame("--autoplay --screenshots " + shots);
+    const GameRun run = RunGame("--autoplay --screenshots " + shots);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     for (const char* screen :
          {"splash", "menu", "entername", "playas", "deletename", "dialog", "rules", "rules-page2",
@@ -54,13 +55,13 @@ TEST(GemCascadeAutoplay, TourReachesEveryScreenAndEndsCleanly) {
     ASSERT_FALSE(log.empty());
     EXPECT_FALSE(TestFolders::Contains(log, "ERROR")) << log;
     EXPECT_FALSE(TestFolders::Contains(log, "objects not cleaned up")) << log;
-    // The player made on the tour stays, and its profile is in the support folder.
-    EXPECT_TRUE(TestFolders::Contains(TestFolders::ReadFile(TestFolders::Support() + "players.cfg"),
-                                      "Robin"));
+    // The player made on the tour stays (the tour answers "No" to deleting her).
+    ConfigFilePlayers players(TestFolders::Support() + "players.cfg");
+    EXPECT_EQ(players.GetSortedPlayers(), std::vector<std::string>{"Robin"});
 }
 
 TEST(GemCascadeAutoplay, RepeatsTheTourUntilTheFramesHaveRun) {
-    const Run run = RunGame("--autoplay --frames 4000");
+    const GameRun run = RunGame("--autoplay --frames 4000");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_FALSE(TestFolders::Contains(run.output, "after 1 tour(s)")) << run.output;
     EXPECT_TRUE(TestFolders::Contains(run.output, "tour complete")) << run.output;
@@ -69,7 +70,7 @@ TEST(GemCascadeAutoplay, RepeatsTheTourUntilTheFramesHaveRun) {
 }
 
 TEST(GemCascadeAutoplay, RefusesUnknownOptions) {
-    const Run run = RunGame("--bogus");
+    const GameRun run = RunGame("--bogus");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(TestFolders::Contains(run.output, "usage")) << run.output;
 }
