@@ -213,7 +213,7 @@ void Autoplay::Step(long frame) {
             break;
         case Stage::Menu:
             if (state == 11 && Waited(kSettleFrames)) {
-                Shot("menu");
+                Shot("menu-first");
                 Next(Stage::OpenPlayer);
             }
             break;
@@ -264,6 +264,7 @@ void Autoplay::Step(long frame) {
             break;
         case Stage::Options:
             if (!playAs->IsShown() && Waited(kDialogWaitFrames)) {
+                Shot("menu");  // now with the player's name
                 ClickMember(_script->MenuSprite(AppScript::kOptionsSlot));
                 Next(Stage::CloseOptions);
             }

@@ -109,6 +109,7 @@ void GemCascadeScript::InitGame() {
     _level = 1;
     _score = 0;
     _paused = false;
+    LoadBest();
     GetCast()->SetBackground(std::string(_look->Value("background", "img", "gamebackdrop")));
     // The pointer lives in whichever cast is shown: bring it into the game's.
     _framework->ShowCursor();
@@ -116,7 +117,37 @@ void GemCascadeScript::InitGame() {
     BuildPanel();
 }
 
+void GemCascadeScript::LoadBest() {
+    _best = 0;
+    const std::string file = _framework->GetPlayerFileName();
+    if (file.empty()) {
+        _profile.reset();
+        return;
+    }
+    // A new player has no profile yet: it is written with her first score.
+    _profile = std::make_unique<ConfigFile>(file, false, false, false, true);
+    _best = std::max(0, IntOf(_profile.get(), "best", _variant == 2 ? "timed" : "classic", 0));
+}
+
+void GemCascadeScript::RecordBest() {
+    if (_score <= _best) {
+        return;
+    }
+    _best = _score;
+    if (_bestText) {
+        _bestText->SetText(Text("best", "Best") + " " + StringUtils::FormatNum(_best));
+    }
+    if (_profile) {
+        _profile->Write("best", _variant == 2 ? "timed" : "classic", _best);
+        _profile->Flush();
+    }
+}
+
 void GemCascadeScript::DestroyGame() {
+    if (_board) {
+        RecordBest();
+    }
+    _profile.reset();
     CloseLevelDialog();
     if (_paused && _framework) {
         _framework->UnPauseGame(true);
@@ -130,7 +161,7 @@ void GemCascadeScript::DestroyGame() {
         }
     }
     _panelMembers.clear();
-    _scoreText = _levelText = _goalText = _timeText = _pausedText = nullptr;
+    _scoreText = _levelText = _goalText = _bestText = _timeText = _pausedText = nullptr;
     _timeBar = nullptr;
     _pauseButton = _resumeButton = _menuButton = nullptr;
     if (Cast* game = GetGameCast()) {
@@ -178,6 +209,7 @@ void GemCascadeScript::BuildPanel() {
     _scoreText = text("score", "0");
     _levelText = text("level", "");
     _goalText = text("goal", "");
+    _bestText = text("best", Text("best", "Best") + " " + StringUtils::FormatNum(_best));
     text("timecaption", Text("time", "TIME"));
     _timeText = text("timeleft", "");
     _pausedText = text("paused", Text("paused", "Paused"));
@@ -688,6 +720,7 @@ void GemCascadeScript::Settle() {
 // ---- The level-end dialog ----
 
 void GemCascadeScript::ShowLevelDialog(bool levelDone) {
+    RecordBest();
     CloseLevelDialog();
     if (!_dialogLook) {
         _dialogLook = std::make_unique<ConfigFile>(kLevelDialogFile, _framework->GetThemeConfig(),

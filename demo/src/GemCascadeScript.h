@@ -70,6 +70,7 @@ public:
     bool Paused() const { return _paused; }
     int Score() const { return _score; }
     int Level() const { return _level; }
+    int Best() const { return _best; }
     int ClearedGems() const { return _clearedGems; }
     int DragSwaps() const { return _dragSwaps; }
     CastMemberDialog* GetLevelDialog() { return _levelDialog; }
@@ -120,6 +121,9 @@ private:
     void ShowLevelDialog(bool levelDone);
     void CloseLevelDialog();
     void UpdateScore();
+    // The player's best score for this way of playing, kept in her profile file.
+    void LoadBest();
+    void RecordBest();
     void UpdateLevelText();
     void UpdateTimer();
     void TickTimer(unsigned now);
@@ -129,6 +133,8 @@ private:
 
     std::unique_ptr<ConfigFile> _look;
     std::unique_ptr<Board> _board;
+    std::unique_ptr<ConfigFile> _profile;
+    int _best = 0;
     Rules _rules;
     int _variant = 1;
     int _level = 1;
@@ -169,6 +175,7 @@ private:
     CastMemberText* _scoreText = nullptr;
     CastMemberText* _levelText = nullptr;
     CastMemberText* _goalText = nullptr;
+    CastMemberText* _bestText = nullptr;
     CastMemberText* _timeText = nullptr;
     CastMemberText* _pausedText = nullptr;
     CastMemberProgress* _timeBar = nullptr;

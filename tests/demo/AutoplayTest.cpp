@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ConfigFile.h"
 #include "ConfigFilePlayers.h"
 #include "TestFolders.h"
 
@@ -41,8 +42,8 @@ TEST(GemCascadeAutoplay, TourReachesEveryScreenAndEndsCleanly) {
     const GameRun run = RunGame("--autoplay --screenshots " + shots);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     for (const char* screen :
-         {"splash", "menu", "entername", "playas", "deletename", "dialog", "rules", "rules-page2",
-          "game-start", "game", "pause", "levelend", "level2", "menu-again"}) {
+         {"splash", "menu-first", "menu", "entername", "playas", "deletename", "dialog", "rules",
+          "rules-page2", "game-start", "game", "pause", "levelend", "level2", "menu-again"}) {
         EXPECT_TRUE(TestFolders::Contains(run.output, std::string("reached ") + screen + "\n"))
             << screen << "\n"
             << run.output;
@@ -58,6 +59,9 @@ TEST(GemCascadeAutoplay, TourReachesEveryScreenAndEndsCleanly) {
     // The player made on the tour stays (the tour answers "No" to deleting her).
     ConfigFilePlayers players(TestFolders::Support() + "players.cfg");
     EXPECT_EQ(players.GetSortedPlayers(), std::vector<std::string>{"Robin"});
+    // Her profile keeps her best score of the level she finished.
+    ConfigFile profile(TestFolders::Support() + "Robin.plr");
+    EXPECT_GE(static_cast<double>(profile.Value("best", "classic", 0.0)), 800.0);
 }
 
 TEST(GemCascadeAutoplay, RepeatsTheTourUntilTheFramesHaveRun) {
