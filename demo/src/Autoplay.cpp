@@ -66,16 +66,18 @@ void Autoplay::Next(Stage stage) {
     _waited = 0;
 }
 
-void Autoplay::Reached(const std::string& name) {
-    if (_reached.insert(name).second) {
-        std::printf("autoplay: reached %s\n", name.c_str());
-        std::fflush(stdout);
+bool Autoplay::Reached(const std::string& name) {
+    if (!_reached.insert(name).second) {
+        return false;
     }
+    std::printf("autoplay: reached %s\n", name.c_str());
+    std::fflush(stdout);
+    return true;
 }
 
+// Each screen's picture is taken the first time it is reached.
 void Autoplay::Shot(const std::string& name) {
-    Reached(name);
-    if (_folder.empty() || _tours > 0) {
+    if (!Reached(name) || _folder.empty()) {
         return;
     }
     const std::string path = _folder + name + ".png";
@@ -263,6 +265,12 @@ void Autoplay::Step(long frame) {
             }
             break;
         case Stage::Options:
+            if (_waited == kDialogWaitFrames / 2) {
+                // The pointer rests on the first start button, which lights up under it.
+                CastMember* start = _script->MenuSprite(kMenuSlotStartClassic);
+                PushMouse(SDL_MOUSEMOTION, start->GetX() + start->GetW() * 2 / 3,
+                          start->GetY() + start->GetH() / 2);
+            }
             if (!playAs->IsShown() && Waited(kDialogWaitFrames)) {
                 Shot("menu");  // now with the player's name
                 ClickMember(_script->MenuSprite(AppScript::kOptionsSlot));
@@ -298,12 +306,17 @@ void Autoplay::Step(long frame) {
             break;
         case Stage::StartGame:
             if (!_script->GetRulesDialog()->IsShown() && Waited(kDialogWaitFrames)) {
-                ClickMember(_script->MenuSprite(kMenuSlotStartClassic));
+                // Repeated tours take turns between Classic and Time Rush.
+                ClickMember(_script->MenuSprite(kMenuSlotStartClassic + _tours % 2));
                 _moves = 0;
                 Next(Stage::Moves);
             }
             break;
         case Stage::Moves:
+            _clearFrames = state == GemCascadeScript::kStateFall ? _clearFrames + 1 : 0;
+            if (_clearFrames == 7) {
+                Shot("clearing");  // the gems of a line halfway through sparkling away
+            }
             if (_script->AcceptsMoves() && Waited(kSettleFrames)) {
                 if (_moves == 0) {
                     Shot("game-start");

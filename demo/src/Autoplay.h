@@ -50,8 +50,9 @@ private:
 
     void Next(Stage stage);
     bool Waited(int frames) const { return _waited >= frames; }
-    // Reports a screen or step reached, once; Shot also saves the screen's picture.
-    void Reached(const std::string& name);
+    // Reports a screen or step reached, once (true the first time); Shot also saves the
+    // screen's picture then.
+    bool Reached(const std::string& name);
     void Shot(const std::string& name);
     void Click(int x, int y);
     void ClickMember(CastMember* member);
@@ -69,6 +70,7 @@ private:
     Stage _stage = Stage::Splash;
     int _waited = 0;
     int _moves = 0;
+    int _clearFrames = 0;
     int _tours = 0;
     long _frame = 0;
     bool _complete = false;

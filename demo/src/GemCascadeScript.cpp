@@ -672,14 +672,13 @@ void GemCascadeScript::DropGems() {
     }
     _dyingGems.clear();
     const std::vector<Board::Fall> falls = _board->CollapseAndRefill();
-    // Old gems are moved first: a new gem may land where an old one was.
+    // The falls of a column come bottom first, so a gem leaves its cell before another lands
+    // in it; new gems then take the cells left at the top.
     std::array<std::array<CastMemberImage*, Board::kSize>, Board::kSize> moved = _gems;
     for (const Board::Fall& fall : falls) {
         if (!fall.isNew) {
+            moved[fall.fromRow][fall.column] = nullptr;
             moved[fall.toRow][fall.column] = _gems[fall.fromRow][fall.column];
-            if (moved[fall.fromRow][fall.column] == _gems[fall.fromRow][fall.column]) {
-                moved[fall.fromRow][fall.column] = nullptr;
-            }
         }
     }
     for (const Board::Fall& fall : falls) {
