@@ -14,6 +14,7 @@
 #include "Font.h"
 #include "GemCascadeGame.h"
 #include "GemCascadeScript.h"
+#include "OptionsDialog.h"
 #include "PlayAsDialog.h"
 #include "RulesDialog.h"
 #include "Screenshot.h"
@@ -167,10 +168,11 @@ bool Autoplay::PlayMove(bool drag) {
 
 const char* Autoplay::StageName() const {
     static const char* const names[] = {
-        "splash",      "menu",          "open player", "enter name",    "play as", "press delete",
-        "delete name", "close play as", "options",     "close options", "rules",   "rules page",
-        "close rules", "start game",    "moves",       "pause",         "resume",  "level end",
-        "next level",  "back to menu",  "quit",        "done"};
+        "splash",       "menu",         "open player",   "enter name", "play as",
+        "press delete", "delete name",  "close play as", "options",    "close options",
+        "high detail",  "options ok",   "rules",         "rules page", "close rules",
+        "start game",   "moves",        "pause",         "resume",     "level end",
+        "next level",   "back to menu", "quit",          "done"};
     return names[static_cast<int>(_stage)];
 }
 
@@ -280,6 +282,20 @@ void Autoplay::Step(long frame) {
         case Stage::CloseOptions:
             if (Settled(_script->GetOptionsDialog()) && Waited(kDialogWaitFrames)) {
                 Shot("dialog");
+                ClickDialogItem(_script->GetOptionsDialog(), OptionsDialog::kMoreInfoButton);
+                Next(Stage::HighDetail);
+            }
+            break;
+        case Stage::HighDetail:
+            if (Settled(_script->GetHighDetailDialog()) && Waited(kDialogWaitFrames)) {
+                Shot("highdetail");
+                Key(SDLK_RETURN, 13);
+                Next(Stage::OptionsOk);
+            }
+            break;
+        case Stage::OptionsOk:
+            if (!_script->GetHighDetailDialog()->IsShown() &&
+                Settled(_script->GetOptionsDialog()) && Waited(kDialogWaitFrames)) {
                 Key(SDLK_RETURN, 13);
                 Next(Stage::Rules);
             }

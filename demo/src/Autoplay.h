@@ -34,6 +34,8 @@ private:
         ClosePlayAs,
         Options,
         CloseOptions,
+        HighDetail,
+        OptionsOk,
         Rules,
         RulesPage,
         CloseRules,

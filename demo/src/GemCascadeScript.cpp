@@ -30,6 +30,8 @@ constexpr int kPanelPriority = 50;
 constexpr int kTextPriority = 20;
 constexpr int kSelectedFrame = 5;
 constexpr int kSparkleFrames = 4;
+// The sparkle pictures of a gem's row in the sheet.
+constexpr const char* kSparkleSequence = "1,2,3,4";
 
 Color ColorOf(ConfigFile* file, const std::string& section, const std::string& key,
               const Color& fallback) {
@@ -652,8 +654,12 @@ void GemCascadeScript::ClearLines() {
         gem->SetButtonListener(nullptr);
         gem->AllowInput(false);
         gem->SetPriority(kDyingGemPriority);
-        gem->SetFrame(1, _board->At(cell));
-        gem->Loop(_clearMs / kSparkleFrames, 1, 0, 0);
+        // High detail lets the gem sparkle as it goes.
+        if (_framework->GetHighDetail()) {
+            gem->SetFrame(1, _board->At(cell));
+            gem->NewFrameSequence(kSparkleSequence);
+            gem->Loop(_clearMs / kSparkleFrames, 1, 0, 0);
+        }
         gem->ScaleTo(1.6f, _clearMs, nullptr, TransformDecelerating);
         gem->FadeOut(0, _clearMs, nullptr);
         _dyingGems.push_back(gem);

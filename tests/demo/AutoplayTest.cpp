@@ -41,9 +41,9 @@ TEST(GemCascadeAutoplay, TourReachesEveryScreenAndEndsCleanly) {
     const std::string shots = TestFolders::Work() + "/shots";
     const GameRun run = RunGame("--autoplay --screenshots " + shots);
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    for (const char* screen :
-         {"splash", "menu-first", "menu", "entername", "playas", "deletename", "dialog", "rules",
-          "rules-page2", "game-start", "game", "pause", "levelend", "level2", "menu-again"}) {
+    for (const char* screen : {"splash", "menu-first", "menu", "entername", "playas", "deletename",
+                               "dialog", "highdetail", "rules", "rules-page2", "game-start", "game",
+                               "pause", "levelend", "level2", "menu-again"}) {
         EXPECT_TRUE(TestFolders::Contains(run.output, std::string("reached ") + screen + "\n"))
             << screen << "\n"
             << run.output;
