@@ -98,6 +98,8 @@ private:
 
     int GetStateConst() const { return _state; }
     std::string Text(const std::string& key, const std::string& fallback);
+    int Bounded(const std::string& section, const std::string& key, int fallback, int low,
+                int high);
     Font* MakeFont(const std::string& section);
     void LoadGameLook();
     void BuildPanel();

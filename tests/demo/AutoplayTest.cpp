@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,31 @@ struct GameRun {
     std::string output;
 };
 
-// Runs the game program with the arguments, its output captured; the application-support
-// folder is the test's own (the launcher set it for this process and the child inherits it).
+// The game's data folder copied into the test's work folder, without the scrambled twins the
+// library writes beside the files it reads: each test starts from the built files alone, and
+// tests running side by side never share a folder.
+std::string CopyOfGameData() {
+    namespace fs = std::filesystem;
+    const fs::path copy = fs::path(TestFolders::Work()) / "data";
+    std::error_code error;
+    fs::remove_all(copy, error);
+    fs::copy(GEM_CASCADE_DATA, copy, fs::copy_options::recursive, error);
+    for (const auto& entry : fs::recursive_directory_iterator(copy, error)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension == ".cfge" || extension == ".pnge") {
+            fs::remove(entry.path(), error);
+        }
+    }
+    return copy.string();
+}
+
+// Runs the game program on a copy of its data with the arguments, its output captured; the
+// application-support folder is the test's own (the launcher set it for this process and the
+// child inherits it).
 GameRun RunGame(const std::string& arguments) {
     GameRun run;
-    const std::string command = std::string(GEM_CASCADE_PROGRAM) + " " + arguments + " 2>&1";
+    const std::string command = std::string(GEM_CASCADE_PROGRAM) + " --data " + CopyOfGameData() +
+                                " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         return run;
