@@ -323,12 +323,22 @@ void Autoplay::Step(long frame) {
         case Stage::StartGame:
             if (!_script->GetRulesDialog()->IsShown() && Waited(kDialogWaitFrames)) {
                 // Repeated tours take turns between Classic and Time Rush.
-                ClickMember(_script->MenuSprite(kMenuSlotStartClassic + _tours % 2));
+                ClickMember(_script->MenuSprite(kMenuSlotStartClassic + (TimeRushTour() ? 1 : 0)));
                 _moves = 0;
                 Next(Stage::Moves);
             }
             break;
         case Stage::Moves:
+            // A lucky cascade may end the level (or the clock may run out) before the moves are
+            // done: the dialog's default button plays on.
+            if (state == GemCascadeScript::kStateWaitDialog) {
+                if (Settled(_script->GetLevelDialog()) && Waited(kDialogWaitFrames)) {
+                    Shot(TimeRushTour() ? "timeup" : "levelend");
+                    Key(SDLK_RETURN, 13);
+                    _waited = 0;
+                }
+                break;
+            }
             _clearFrames = state == GemCascadeScript::kStateFall ? _clearFrames + 1 : 0;
             if (_clearFrames == 7) {
                 Shot("clearing");  // the gems of a line halfway through sparkling away
@@ -362,19 +372,39 @@ void Autoplay::Step(long frame) {
             }
             break;
         case Stage::LevelEnd:
-            // Moves on until the goal is reached and the level-end dialog offers the next level.
+            if (TimeRushTour()) {
+                // Time Rush: the clock runs out, and the player plays again.
+                if (state == GemCascadeScript::kStateWaitDialog &&
+                    Settled(_script->GetLevelDialog()) && Waited(kDialogWaitFrames)) {
+                    Shot("timeup");
+                    Key(SDLK_RETURN, 13);
+                    Next(Stage::PlayAgain);
+                }
+                break;
+            }
+            // Classic: moves on until the goal is reached and the level-end dialog offers the
+            // next level.
             if (state == GemCascadeScript::kStateWaitDialog && Settled(_script->GetLevelDialog()) &&
                 Waited(kDialogWaitFrames)) {
                 Shot("levelend");
+                _levelBefore = _script->Level();
                 Key(SDLK_RETURN, 13);
                 Next(Stage::NextLevel);
             } else if (_script->AcceptsMoves() && Waited(kSettleFrames / 2) && PlayMove(false)) {
                 _waited = 0;
             }
             break;
+        case Stage::PlayAgain:
+            if (state != GemCascadeScript::kStateWaitDialog && _script->AcceptsMoves() &&
+                _script->Score() == 0 && Waited(kSettleFrames)) {
+                Reached("playagain");
+                Next(Stage::BackToMenu);
+            }
+            break;
         case Stage::NextLevel:
-            if (_script->Level() == 2 && _script->AcceptsMoves() && Waited(kSettleFrames)) {
-                Shot("level2");
+            if (_script->Level() > _levelBefore && _script->AcceptsMoves() &&
+                Waited(kSettleFrames)) {
+                Shot("nextlevel");
                 Next(Stage::BackToMenu);
             }
             break;

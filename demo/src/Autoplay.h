@@ -44,6 +44,7 @@ private:
         Pause,
         Resume,
         LevelEnd,
+        PlayAgain,
         NextLevel,
         BackToMenu,
         Quit,
@@ -63,6 +64,8 @@ private:
     void Type(const std::string& text);
     static bool Settled(CastMemberDialog* dialog);
     bool PlayMove(bool drag);
+    // Repeated tours take turns: Classic, then Time Rush, then Classic again...
+    bool TimeRushTour() const { return _tours % 2 == 1; }
     const char* StageName() const;
 
     GemCascadeGame* _game;
@@ -73,6 +76,7 @@ private:
     int _waited = 0;
     int _moves = 0;
     int _clearFrames = 0;
+    int _levelBefore = 0;
     int _tours = 0;
     long _frame = 0;
     bool _complete = false;
