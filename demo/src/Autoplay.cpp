@@ -118,6 +118,15 @@ void Autoplay::ClickDialogItem(CastMemberDialog* dialog, int itemId, int yOffset
     Click(x, y);
 }
 
+void Autoplay::PushFocus(bool gained) {
+    SDL_Event event{};
+    event.type = SDL_ACTIVEEVENT;
+    event.active.type = SDL_ACTIVEEVENT;
+    event.active.state = SDL_APPINPUTFOCUS;
+    event.active.gain = gained ? 1 : 0;
+    SDL_PushEvent(&event);
+}
+
 void Autoplay::Key(SDLKey key, Uint16 unicode) {
     for (Uint8 type : {Uint8(SDL_KEYDOWN), Uint8(SDL_KEYUP)}) {
         SDL_Event event{};
@@ -168,11 +177,12 @@ bool Autoplay::PlayMove(bool drag) {
 
 const char* Autoplay::StageName() const {
     static const char* const names[] = {
-        "splash",       "menu",         "open player",   "enter name", "play as",
-        "press delete", "delete name",  "close play as", "options",    "close options",
-        "high detail",  "options ok",   "rules",         "rules page", "close rules",
-        "start game",   "moves",        "pause",         "resume",     "level end",
-        "next level",   "back to menu", "quit",          "done"};
+        "splash",       "menu",        "open player",   "enter name", "play as",
+        "press delete", "delete name", "close play as", "options",    "close options",
+        "high detail",  "options ok",  "rules",         "rules page", "close rules",
+        "start game",   "moves",       "pause",         "resume",     "focus lost",
+        "focus back",   "level end",   "play again",    "next level", "back to menu",
+        "quit",         "done"};
     return names[static_cast<int>(_stage)];
 }
 
@@ -368,6 +378,21 @@ void Autoplay::Step(long frame) {
                 Shot("pause");
                 const SDL_Rect pause = _script->PauseButtonRect();
                 Click(pause.x + pause.w / 2, pause.y + pause.h / 2);
+                Next(Stage::FocusLost);
+            }
+            break;
+        case Stage::FocusLost:
+            // Switching to another window pauses the game as well.
+            if (!_script->Paused() && Waited(kDialogWaitFrames)) {
+                PushFocus(false);
+                Next(Stage::FocusBack);
+            }
+            break;
+        case Stage::FocusBack:
+            if (_script->Paused() && Waited(10)) {
+                Shot("focuspause");
+                PushFocus(true);
+                Key(SDLK_p, 'p');
                 Next(Stage::LevelEnd);
             }
             break;

@@ -43,6 +43,8 @@ private:
         Moves,
         Pause,
         Resume,
+        FocusLost,
+        FocusBack,
         LevelEnd,
         PlayAgain,
         NextLevel,
@@ -61,6 +63,7 @@ private:
     void ClickMember(CastMember* member);
     void ClickDialogItem(CastMemberDialog* dialog, int itemId, int yOffset = -1);
     void Key(SDLKey key, Uint16 unicode);
+    void PushFocus(bool gained);
     void Type(const std::string& text);
     static bool Settled(CastMemberDialog* dialog);
     bool PlayMove(bool drag);

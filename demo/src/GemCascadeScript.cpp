@@ -507,6 +507,12 @@ void GemCascadeScript::TogglePause() {
     }
 }
 
+void GemCascadeScript::PauseIfPlaying() {
+    if (!_paused && _board && _state >= kStateIdle && _state < kStateLevelDone) {
+        TogglePause();
+    }
+}
+
 void GemCascadeScript::ShowGems(bool show) {
     for (auto& row : _gems) {
         for (CastMemberImage* gem : row) {

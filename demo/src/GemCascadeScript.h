@@ -82,6 +82,8 @@ public:
     SDL_Rect MenuButtonRect() const;
     SDL_Rect PauseButtonRect() const;
     void TogglePause();
+    // Pauses a game in play; nothing otherwise.
+    void PauseIfPlaying();
     // Clicks on a cell, as the mouse does.
     void ClickCell(int column, int row);
 

@@ -76,7 +76,7 @@ TEST(GemCascadeAutoplay, TourReachesEveryScreenAndEndsCleanly) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     for (const char* screen : {"splash", "menu-first", "menu", "entername", "playas", "deletename",
                                "dialog", "highdetail", "rules", "rules-page2", "game-start", "game",
-                               "pause", "levelend", "nextlevel", "menu-again"}) {
+                               "pause", "focuspause", "levelend", "nextlevel", "menu-again"}) {
         EXPECT_TRUE(TestFolders::Contains(run.output, std::string("reached ") + screen + "\n"))
             << screen << "\n"
             << run.output;
