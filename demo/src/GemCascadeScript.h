@@ -66,7 +66,7 @@ public:
 
     // What the autoplay driver and the tests look at.
     Board* GetBoard() { return _board.get(); }
-    bool AcceptsMoves() const { return GetStateConst() == kStateIdle && !_paused; }
+    bool AcceptsMoves() const { return _state == kStateIdle && !_paused; }
     bool Paused() const { return _paused; }
     int Score() const { return _score; }
     int Level() const { return _level; }
@@ -98,7 +98,6 @@ private:
         int maximumKinds = 7;
     };
 
-    int GetStateConst() const { return _state; }
     std::string Text(const std::string& key, const std::string& fallback);
     int Bounded(const std::string& section, const std::string& key, int fallback, int low,
                 int high);
