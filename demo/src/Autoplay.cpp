@@ -370,8 +370,12 @@ void Autoplay::Step(long frame) {
             }
             break;
         case Stage::Pause:
-            Key(SDLK_p, 'p');
-            Next(Stage::Resume);
+            // Left alone for a while, the board shows a hint before the game is paused.
+            if (_script->HintShown() && Waited(10)) {
+                Shot("hint");
+                Key(SDLK_p, 'p');
+                Next(Stage::Resume);
+            }
             break;
         case Stage::Resume:
             if (_script->Paused() && Waited(kDialogWaitFrames)) {

@@ -32,6 +32,9 @@ constexpr int kSelectedFrame = 5;
 constexpr int kSparkleFrames = 4;
 // The sparkle pictures of a gem's row in the sheet.
 constexpr const char* kSparkleSequence = "1,2,3,4";
+// The hint sparkles a frame every 90 ms, with a rest between sparkles.
+constexpr int kHintFrameMs = 90;
+constexpr int kHintPauseMs = 700;
 
 Color ColorOf(ConfigFile* file, const std::string& section, const std::string& key,
               const Color& fallback) {
@@ -108,6 +111,7 @@ void GemCascadeScript::LoadGameLook() {
     _clearMs = Bounded("timing", "clearms", 260, kSparkleFrames, 5000);
     _fallMs = Bounded("timing", "fallms", 320, 1, 5000);
     _fadeMs = Bounded("timing", "fadems", 500, 1, 5000);
+    _hintMs = Bounded("timing", "hintms", 8000, 1000, 600000);
 }
 
 void GemCascadeScript::InitGame() {
@@ -326,6 +330,8 @@ void GemCascadeScript::BuildGems() {
 }
 
 void GemCascadeScript::DeleteGems() {
+    _hintShown = false;
+    _idleMs = 0;
     Cast* cast = GetGameCast();
     const auto remove = [cast](CastMemberImage* gem) {
         if (gem && cast && cast->Contains(gem)) {
@@ -395,7 +401,12 @@ void GemCascadeScript::TickTimer(unsigned now) {
         return;
     }
     _elapsedMs += now - _lastTick;
+    const bool waitingForMove = _state == kStateIdle && !_hasSelection;
+    _idleMs = waitingForMove ? _idleMs + (now - _lastTick) : 0;
     _lastTick = now;
+    if (waitingForMove && !_hintShown && _idleMs >= static_cast<unsigned>(_hintMs)) {
+        ShowHint();
+    }
     UpdateTimer();
     // Time runs out only between moves, so a cascade under way always finishes and scores.
     if (_state == kStateIdle && _elapsedMs >= static_cast<unsigned>(LevelSeconds()) * 1000u) {
@@ -490,6 +501,7 @@ void GemCascadeScript::TogglePause() {
     if (!_board || _state < kStateIdle || _state >= kStateLevelDone) {
         return;
     }
+    StopHint();
     _paused = !_paused;
     // The board is hidden while paused, so a pause cannot be used to study it.
     ShowGems(!_paused);
@@ -504,6 +516,35 @@ void GemCascadeScript::TogglePause() {
         _pausedText->Hide();
         _resumeButton->Hide();
         _pauseButton->Show();
+    }
+}
+
+void GemCascadeScript::ShowHint() {
+    Board::Cell other;
+    if (!_board || !_board->HasMove(&_hintCell, &other)) {
+        return;
+    }
+    CastMemberImage* gem = _gems[_hintCell.row][_hintCell.column];
+    if (!gem) {
+        return;
+    }
+    gem->SetFrame(1, _board->At(_hintCell));
+    gem->NewFrameSequence(kSparkleSequence);
+    gem->Loop(kHintFrameMs, -1, 0, kHintPauseMs);
+    _hintShown = true;
+}
+
+void GemCascadeScript::StopHint() {
+    _idleMs = 0;
+    if (!_hintShown) {
+        return;
+    }
+    _hintShown = false;
+    CastMemberImage* gem = _gems[_hintCell.row][_hintCell.column];
+    if (gem && _board) {
+        gem->StopLooping();
+        gem->NewFrameSequence(nullptr, 0, true);
+        gem->SetFrame(0, _board->At(_hintCell));
     }
 }
 
@@ -568,6 +609,7 @@ void GemCascadeScript::DragTo(int x, int y) {
     if (!AcceptsMoves() || !Board::AreNeighbours(_dragFrom, to)) {
         return;
     }
+    StopHint();
     Deselect();
     ++_dragSwaps;
     StartSwap(_dragFrom, to);
@@ -577,6 +619,7 @@ void GemCascadeScript::ClickCell(int column, int row) {
     if (!AcceptsMoves() || !Board::Inside(column, row)) {
         return;
     }
+    StopHint();
     const Board::Cell cell{column, row};
     if (!_hasSelection) {
         Select(column, row);

@@ -73,6 +73,7 @@ public:
     int Best() const { return _best; }
     int ClearedGems() const { return _clearedGems; }
     int DragSwaps() const { return _dragSwaps; }
+    bool HintShown() const { return _hintShown; }
     CastMemberDialog* GetLevelDialog() { return _levelDialog; }
     // The menu's members by slot (start buttons 0-9, rules, options, quit, player button).
     CastMember* MenuSprite(int slot) { return _menuSprites[slot]; }
@@ -113,6 +114,9 @@ private:
     bool CellAt(int x, int y, Board::Cell* cell) const;
     void DragTo(int x, int y);
     void ShowGems(bool show);
+    // After a while without a move, one gem of a possible move sparkles as a hint.
+    void ShowHint();
+    void StopHint();
     void Select(int column, int row);
     void Deselect();
     void StartSwap(Board::Cell a, Board::Cell b);
@@ -162,6 +166,10 @@ private:
     int _clearMs = 260;
     int _fallMs = 320;
     int _fadeMs = 500;
+    int _hintMs = 8000;
+    unsigned _idleMs = 0;
+    bool _hintShown = false;
+    Board::Cell _hintCell;
 
     std::array<std::array<CastMemberImage*, Board::kSize>, Board::kSize> _gems{};
     std::vector<CastMemberImage*> _dyingGems;

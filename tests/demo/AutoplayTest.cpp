@@ -74,9 +74,10 @@ TEST(GemCascadeAutoplay, TourReachesEveryScreenAndEndsCleanly) {
     const std::string shots = TestFolders::Work() + "/shots";
     const GameRun run = RunGame("--autoplay --screenshots " + shots);
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    for (const char* screen : {"splash", "menu-first", "menu", "entername", "playas", "deletename",
-                               "dialog", "highdetail", "rules", "rules-page2", "game-start", "game",
-                               "pause", "focuspause", "levelend", "nextlevel", "menu-again"}) {
+    for (const char* screen :
+         {"splash", "menu-first", "menu", "entername", "playas", "deletename", "dialog",
+          "highdetail", "rules", "rules-page2", "game-start", "game", "hint", "pause", "focuspause",
+          "levelend", "nextlevel", "menu-again"}) {
         EXPECT_TRUE(TestFolders::Contains(run.output, std::string("reached ") + screen + "\n"))
             << screen << "\n"
             << run.output;
