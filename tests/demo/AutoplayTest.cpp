@@ -111,8 +111,23 @@ TEST(GemCascadeAutoplay, RepeatsTheTourUntilTheFramesHaveRun) {
     EXPECT_FALSE(TestFolders::Contains(log, "objects not cleaned up")) << log;
 }
 
-TEST(GemCascadeAutoplay, RefusesUnknownOptions) {
-    const GameRun run = RunGame("--bogus");
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(TestFolders::Contains(run.output, "usage")) << run.output;
+TEST(GemCascadeAutoplay, RefusesBadOptionsWithAMessageAndExitCodeTwo) {
+    struct Case {
+        const char* arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--bogus", "usage"},
+        {"--autoplay --frames", "usage"},
+        {"--autoplay --frames -5", "numbers of 0 or more"},
+        {"--autoplay --frame-ms -1", "numbers of 0 or more"},
+        {"--data /nonexistent/gem-cascade", "cannot open the game's folder"},
+    };
+    for (const Case& c : cases) {
+        // The later --data wins over the copy's, so a missing folder is what the game sees.
+        const GameRun run = RunGame(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments << "\n" << run.output;
+        EXPECT_TRUE(TestFolders::Contains(run.output, c.message)) << c.arguments << "\n"
+                                                                  << run.output;
+    }
 }
