@@ -9,13 +9,18 @@ test: deps
 	cmake --build --preset default
 	ctest --preset default
 
-# The demo is its own project, built the way a game's project is built. For now it draws the
-# demo's art and sounds; the game itself joins it later.
+# The demo is its own project, built the way a game's project is built: the library is built
+# and installed into build/demo-prefix, then demo/ is configured against that installed package
+# and run (in a window with a display, otherwise as an autoplay tour under Xvfb that saves a
+# screenshot of every screen into build/demo/screenshots).
 demo: deps
-	cmake -S demo -B build/demo -G Ninja
+	cmake -S . -B build/demo-lib -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARVO_BUILD_TESTS=OFF \
+	  $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+	cmake --build build/demo-lib
+	cmake --install build/demo-lib --prefix $(CURDIR)/build/demo-prefix
+	cmake -S demo -B build/demo -G Ninja -DCMAKE_PREFIX_PATH=$(CURDIR)/build/demo-prefix
 	cmake --build build/demo
-	@echo "The demo's pictures and sounds are in $(CURDIR)/build/demo/data"
-	@echo "Everything on one page: $(CURDIR)/build/demo/data/contact-sheet.png"
+	scripts/run-demo build/demo
 
 # The API reference, made by Doxygen from the headers as a game installs them.
 docs: deps

@@ -234,16 +234,15 @@ Raster ToggleSheet(bool round) {
     std::vector<Raster> cells;
     for (int frame = 0; frame < 4; ++frame) {
         Raster cell(s, s);
-        const bool on = frame == 1 || frame == 3, disabled = frame == 3, hover = frame == 2;
-        const Rgba border = disabled ? Palette::DisabledFace
-                            : hover  ? Palette::GoldDark
-                                     : Palette::Plum;
+        // Frames: off, on, off inactive, on inactive.
+        const bool on = frame == 1 || frame == 3, disabled = frame >= 2;
+        const Rgba border = disabled ? Palette::DisabledFace : Palette::Plum;
         const Rgba mark = disabled ? Palette::DisabledFace : Hex(0x1f9e5a);
         const Sdf box =
             round ? Shape::Circle(13, 13, 10.5f) : Shape::RoundRect(2.5f, 2.5f, 21, 21, 5);
         cell.Fill(Shape::Offset(box, 1), border);
-        cell.Fill(box,
-                  Gradient::Vertical(2, Palette::White, 24, hover ? Hex(0xfff0c8) : Hex(0xe8e0f0)));
+        cell.Fill(box, Gradient::Vertical(2, disabled ? Hex(0xf2f0f4) : Palette::White, 24,
+                                          disabled ? Hex(0xd8d4de) : Hex(0xe8e0f0)));
         if (on && round) {
             cell.Fill(Shape::Circle(13, 13, 5.5f),
                       Gradient::Radial(11, 11, 7, Lighter(mark, 0.4f), mark));
@@ -382,6 +381,13 @@ std::vector<Picture> DrawAll() {
         all.push_back({"images/" + std::move(file), std::move(raster)});
     };
     add("gems.png", GemSheet());
+    // One resting gem of each kind side by side, for sprites that show a single gem.
+    Raster gemRow(Art::GemSize * Palette::GemKinds, Art::GemSize);
+    for (int kind = 0; kind < Palette::GemKinds; ++kind) {
+        gemRow.Draw(Cell(all.back().raster, Art::GemFrames, Palette::GemKinds, 0, kind),
+                    kind * Art::GemSize, 0);
+    }
+    add("gem-row.png", std::move(gemRow));
     add("board.png", Board());
     add("panel.png", Panel(240, 412));
     Raster menu = MenuBackdrop();
@@ -396,13 +402,17 @@ std::vector<Picture> DrawAll() {
     add("button-options.png", ButtonSheet(180, 48, Palette::MenuFace, "Options"));
     add("button-rules.png", ButtonSheet(180, 48, Palette::MenuFace, "Rules"));
     add("button-quit.png", ButtonSheet(180, 48, Palette::QuitFace, "Quit"));
-    for (const char* label : {"OK", "Cancel", "Yes", "No", "Done", "Delete", "Menu"}) {
+    for (const char* label : {"OK", "Cancel", "Yes", "No", "Done", "Delete", "Menu", "Pause",
+                              "Resume", "Next", "Again", "Back"}) {
         std::string file = label;
         std::transform(file.begin(), file.end(), file.begin(), [](unsigned char letter) {
             return static_cast<char>(std::tolower(letter));
         });
         add("button-" + file + ".png", ButtonSheet(120, 40, Palette::MenuFace, label));
     }
+    add("button-info.png", ButtonSheet(120, 40, Palette::MenuFace, "More"));
+    add("button-up.png", ButtonSheet(40, 36, Palette::MenuFace, "\u25B2"));
+    add("button-down.png", ButtonSheet(40, 36, Palette::MenuFace, "\u25BC"));
     add("dialog-tiles.png", DialogTiles());
     add("checkbox.png", ToggleSheet(false));
     add("radio.png", ToggleSheet(true));

@@ -320,7 +320,7 @@ int CastMember::MoveToPrev() {
     const int distance = std::max(std::abs(GetX() - _prevX), std::abs(GetY() - _prevY));
     if (distance <= kSnapBackDistance) {
         Move(_prevX, _prevY, true);
-        if (_highestPriorityOnDrag) {
+        if (_liftedForDrag) {
             SetPriority(GetPrevPri(), false);
         }
     }
@@ -367,6 +367,7 @@ void CastMember::SetDragPriority(int priority) {
     _prevPriority = _priority;
     if (_highestPriorityOnDrag) {
         _priority = priority;
+        _liftedForDrag = true;
         if (_cast->Contains(this)) {
             _cast->Remove(this, true);
             _cast->Add(this);
@@ -777,6 +778,7 @@ int CastMember::GetPriority() {
 void CastMember::SetPriority(int priority, bool allowBelowOne) {
     _prevPriority = _priority;
     _priority = (priority <= 0 && !allowBelowOne) ? 1 : priority;
+    _liftedForDrag = false;
     // Only a member still listed is re-sorted, so a removed member is never put back.
     if (_cast && _cast->Contains(this)) {
         _cast->Remove(this, true);
@@ -960,7 +962,9 @@ void CastMember::HandleMove() {
         ++_moveFrames;
         _moving = false;
         _flying = false;
-        if (_highestPriorityOnDrag) {
+        // Only a member lifted by a drag goes back down: a move of its own keeps the priority
+        // it was given.
+        if (_liftedForDrag) {
             SetPriority(GetPrevPri(), false);
         }
         MoveEnded();

@@ -343,6 +343,9 @@ protected:
     Receiver* _receiver = nullptr;
     int _priority = 1;
     bool _highestPriorityOnDrag = true;
+    // The member was lifted to the drag priority and has not been given a priority since; only
+    // then does the end of its move put the previous priority back.
+    bool _liftedForDrag = false;
     bool _allowInput = false;
     bool _allowDragging = false;
     bool _allowClicks = false;

@@ -685,9 +685,11 @@ bool DialogItem::Paint(Canvas* canvas, int x0, int y0, bool active) {
             break;
         case kCheckBox:
         case kRadio: {
+            // Frames: off, on, off inactive, on inactive. An inactive box that is off must not
+            // borrow the "on" picture, or a disabled option would look chosen.
             int frame = _state ? 1 : 0;
             if (_inactive) {
-                frame = _state ? 3 : 1;
+                frame = _state ? 3 : 2;
             }
             PaintImage(canvas, x0, y0, frame);
             const Rectangle imageRect = _paintRect;

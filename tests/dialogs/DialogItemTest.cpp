@@ -103,6 +103,41 @@ TEST_F(DialogTest, ARadioClickClearsEveryToggleOfItsGroup) {
     EXPECT_EQ(other->GetState(), 1);
 }
 
+TEST_F(DialogTest, CheckBoxesAndRadiosShowTheirOwnFrameForEachStateAndActivity) {
+    struct Case {
+        bool radio;
+        bool on;
+        bool inactive;
+        Color frame;
+    };
+    const Color off(200, 0, 0);
+    const Color on(0, 200, 0);
+    const Color offInactive(0, 0, 200);
+    const Color onInactive(90, 90, 90);
+    const Case cases[] = {
+        {false, false, false, off},        {false, true, false, on},
+        {false, false, true, offInactive}, {false, true, true, onInactive},
+        {true, false, true, offInactive},  {true, true, true, onInactive},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.radio ? "radio" : "check box") << " on " << c.on
+                                        << " inactive " << c.inactive);
+        RecordingDialog* dialog = NewDialog();
+        Image* box = Strip(16, 16, {off, on, offInactive, onInactive});
+        DialogItem* item = c.radio ? dialog->AddRadioButton("Toggle", 0, 0, 9, 1, c.on, kWhite,
+                                                            _font.get(), false, box)
+                                   : dialog->AddCheckBox("Toggle", 0, 0, 9, c.on, 8, kWhite,
+                                                         _font.get(), false, box, 0);
+        ASSERT_NE(item, nullptr);
+        item->SetInactive(c.inactive);
+        ASSERT_TRUE(dialog->Show(0, 0, 100, 100, false));
+        Run(400);
+        EXPECT_EQ(Rgb(item->GetScreenX() + 8, item->GetScreenY() + 8), Rgb(c.frame));
+        dialog->DetachDialog();
+        Run(400);
+    }
+}
+
 TEST_F(DialogTest, InsertedTextIsRefusedAsAWhole) {
     struct Case {
         const char* what;

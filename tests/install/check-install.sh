@@ -13,15 +13,17 @@ libdir=$(dirname "$(find "$prefix" -name 'libArvo.so' | head -n 1)")
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ARVO_SUPPORT_DIR="$work/support/"
-export LD_LIBRARY_PATH="$libdir"
 
+# A CMake build links the installed library by its path, and the library finds Imequeue beside
+# itself: the program runs without LD_LIBRARY_PATH.
 echo "== find_package(Arvo)"
 cmake -S "$here/outside" -B "$work/cmake-build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" > "$work/configure.log"
 cmake --build "$work/cmake-build" > "$work/build.log"
-"$work/cmake-build/outside"
+env -u LD_LIBRARY_PATH "$work/cmake-build/outside"
 grep -q "built against the installed Arvo" "$work/support/debug.txt"
 
 echo "== pkg-config arvo"
+export LD_LIBRARY_PATH="$libdir"
 export PKG_CONFIG_PATH="$libdir/pkgconfig"
 # shellcheck disable=SC2046
 c++ -std=c++20 "$here/outside/main.cpp" -o "$work/outside-pc" $(pkg-config --cflags --libs arvo)

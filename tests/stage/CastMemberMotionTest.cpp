@@ -270,7 +270,7 @@ TEST_F(CastMemberMotionTest, CustomTableDrivesTheMove) {
 
 TEST_F(CastMemberMotionTest, MoveEndRestoresThePriorityFromBeforeTheLift) {
     _member->SetPriority(7, false);
-    _member->SetPriority(2, false);  // previous priority 7
+    _member->SetDragPriority(2);  // lifted as a drag lifts it; previous priority 7
     _member->MoveTo(10, 0, 100, TransformLinear, 1.0f);
     At(100);
     EXPECT_EQ(_member->GetPriority(), 2);
@@ -498,3 +498,31 @@ TEST_F(CastMemberMotionTest, VelocityPauseHoldsAFlightWhereItStands) {
 }
 
 }  // namespace
+
+// A member's own moves never change its priority; only a member lifted by a drag is put back
+// when its snap-back move ends.
+TEST_F(CastMemberMotionTest, TimedMovesKeepThePriorityTheMemberWasGiven) {
+    _member->SetPriority(8, false);
+    for (int move = 0; move < 3; ++move) {
+        _member->MoveTo(move % 2 ? 0 : 40, 0, 100, TransformLinear, 1.0f);
+        At(200 * (move + 1) - 100);
+        At(200 * (move + 1));
+        ASSERT_FALSE(_member->IsMoving());
+        EXPECT_EQ(_member->GetPriority(), 8) << "after move " << move;
+    }
+}
+
+TEST_F(CastMemberMotionTest, DraggedMemberGetsItsPriorityBackWhenItSnapsBack) {
+    _member->SetPriority(6, false);
+    _member->AcceptInput(true);
+    _cast->MouseDown(5, 5, 1);
+    EXPECT_EQ(_member->GetPriority(), 0) << "lifted while dragged";
+    _cast->MouseDrag(205, 5);
+    _cast->MouseUp(205, 5, 1);  // nothing accepts it: it flies back
+    for (unsigned ms = 100; ms <= 1500 && _member->IsMoving(); ms += 100) {
+        At(ms);
+    }
+    EXPECT_FALSE(_member->IsMoving());
+    EXPECT_EQ(_member->GetX(), 0);
+    EXPECT_EQ(_member->GetPriority(), 6);
+}
