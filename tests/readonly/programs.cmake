@@ -11,4 +11,4 @@ set_target_properties(arvo_readonly_tests PROPERTIES CROSSCOMPILING_EMULATOR ${A
 gtest_discover_tests(arvo_readonly_tests
   TEST_PREFIX "readonly."
   DISCOVERY_TIMEOUT 60
-  PROPERTIES TIMEOUT 300)
+  PROPERTIES TIMEOUT 300 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
