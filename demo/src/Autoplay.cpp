@@ -14,6 +14,7 @@
 #include "Font.h"
 #include "GemCascadeGame.h"
 #include "GemCascadeScript.h"
+#include "OptionsDialog.h"
 #include "PlayAsDialog.h"
 #include "RulesDialog.h"
 #include "Screenshot.h"
@@ -66,16 +67,18 @@ void Autoplay::Next(Stage stage) {
     _waited = 0;
 }
 
-void Autoplay::Reached(const std::string& name) {
-    if (_reached.insert(name).second) {
-        std::printf("autoplay: reached %s\n", name.c_str());
-        std::fflush(stdout);
+bool Autoplay::Reached(const std::string& name) {
+    if (!_reached.insert(name).second) {
+        return false;
     }
+    std::printf("autoplay: reached %s\n", name.c_str());
+    std::fflush(stdout);
+    return true;
 }
 
+// Each screen's picture is taken the first time it is reached.
 void Autoplay::Shot(const std::string& name) {
-    Reached(name);
-    if (_folder.empty() || _tours > 0) {
+    if (!Reached(name) || _folder.empty()) {
         return;
     }
     const std::string path = _folder + name + ".png";
@@ -113,6 +116,15 @@ void Autoplay::ClickDialogItem(CastMemberDialog* dialog, int itemId, int yOffset
     const int y =
         dialog->GetY() + item->GetY() + (yOffset >= 0 ? yOffset : std::max(4, size.h / 2));
     Click(x, y);
+}
+
+void Autoplay::PushFocus(bool gained) {
+    SDL_Event event{};
+    event.type = SDL_ACTIVEEVENT;
+    event.active.type = SDL_ACTIVEEVENT;
+    event.active.state = SDL_APPINPUTFOCUS;
+    event.active.gain = gained ? 1 : 0;
+    SDL_PushEvent(&event);
 }
 
 void Autoplay::Key(SDLKey key, Uint16 unicode) {
@@ -165,10 +177,12 @@ bool Autoplay::PlayMove(bool drag) {
 
 const char* Autoplay::StageName() const {
     static const char* const names[] = {
-        "splash",      "menu",          "open player", "enter name",    "play as", "press delete",
-        "delete name", "close play as", "options",     "close options", "rules",   "rules page",
-        "close rules", "start game",    "moves",       "pause",         "resume",  "level end",
-        "next level",  "back to menu",  "quit",        "done"};
+        "splash",       "menu",        "open player",   "enter name", "play as",
+        "press delete", "delete name", "close play as", "options",    "close options",
+        "high detail",  "options ok",  "rules",         "rules page", "close rules",
+        "start game",   "moves",       "pause",         "resume",     "focus lost",
+        "focus back",   "level end",   "play again",    "next level", "back to menu",
+        "quit",         "done"};
     return names[static_cast<int>(_stage)];
 }
 
@@ -263,6 +277,12 @@ void Autoplay::Step(long frame) {
             }
             break;
         case Stage::Options:
+            if (_waited == kDialogWaitFrames / 2) {
+                // The pointer rests on the first start button, which lights up under it.
+                CastMember* start = _script->MenuSprite(kMenuSlotStartClassic);
+                PushMouse(SDL_MOUSEMOTION, start->GetX() + start->GetW() * 2 / 3,
+                          start->GetY() + start->GetH() / 2);
+            }
             if (!playAs->IsShown() && Waited(kDialogWaitFrames)) {
                 Shot("menu");  // now with the player's name
                 ClickMember(_script->MenuSprite(AppScript::kOptionsSlot));
@@ -272,6 +292,20 @@ void Autoplay::Step(long frame) {
         case Stage::CloseOptions:
             if (Settled(_script->GetOptionsDialog()) && Waited(kDialogWaitFrames)) {
                 Shot("dialog");
+                ClickDialogItem(_script->GetOptionsDialog(), OptionsDialog::kMoreInfoButton);
+                Next(Stage::HighDetail);
+            }
+            break;
+        case Stage::HighDetail:
+            if (Settled(_script->GetHighDetailDialog()) && Waited(kDialogWaitFrames)) {
+                Shot("highdetail");
+                Key(SDLK_RETURN, 13);
+                Next(Stage::OptionsOk);
+            }
+            break;
+        case Stage::OptionsOk:
+            if (!_script->GetHighDetailDialog()->IsShown() &&
+                Settled(_script->GetOptionsDialog()) && Waited(kDialogWaitFrames)) {
                 Key(SDLK_RETURN, 13);
                 Next(Stage::Rules);
             }
@@ -298,12 +332,27 @@ void Autoplay::Step(long frame) {
             break;
         case Stage::StartGame:
             if (!_script->GetRulesDialog()->IsShown() && Waited(kDialogWaitFrames)) {
-                ClickMember(_script->MenuSprite(kMenuSlotStartClassic));
+                // Repeated tours take turns between Classic and Time Rush.
+                ClickMember(_script->MenuSprite(kMenuSlotStartClassic + (TimeRushTour() ? 1 : 0)));
                 _moves = 0;
                 Next(Stage::Moves);
             }
             break;
         case Stage::Moves:
+            // A lucky cascade may end the level (or the clock may run out) before the moves are
+            // done: the dialog's default button plays on.
+            if (state == GemCascadeScript::kStateWaitDialog) {
+                if (Settled(_script->GetLevelDialog()) && Waited(kDialogWaitFrames)) {
+                    Shot(TimeRushTour() ? "timeup" : "levelend");
+                    Key(SDLK_RETURN, 13);
+                    _waited = 0;
+                }
+                break;
+            }
+            _clearFrames = state == GemCascadeScript::kStateFall ? _clearFrames + 1 : 0;
+            if (_clearFrames == 7) {
+                Shot("clearing");  // the gems of a line halfway through sparkling away
+            }
             if (_script->AcceptsMoves() && Waited(kSettleFrames)) {
                 if (_moves == 0) {
                     Shot("game-start");
@@ -329,23 +378,58 @@ void Autoplay::Step(long frame) {
                 Shot("pause");
                 const SDL_Rect pause = _script->PauseButtonRect();
                 Click(pause.x + pause.w / 2, pause.y + pause.h / 2);
+                Next(Stage::FocusLost);
+            }
+            break;
+        case Stage::FocusLost:
+            // Switching to another window pauses the game as well.
+            if (!_script->Paused() && Waited(kDialogWaitFrames)) {
+                PushFocus(false);
+                Next(Stage::FocusBack);
+            }
+            break;
+        case Stage::FocusBack:
+            if (_script->Paused() && Waited(10)) {
+                Shot("focuspause");
+                PushFocus(true);
+                Key(SDLK_p, 'p');
                 Next(Stage::LevelEnd);
             }
             break;
         case Stage::LevelEnd:
-            // Moves on until the goal is reached and the level-end dialog offers the next level.
+            if (TimeRushTour()) {
+                // Time Rush: the clock runs out, and the player plays again.
+                if (state == GemCascadeScript::kStateWaitDialog &&
+                    Settled(_script->GetLevelDialog()) && Waited(kDialogWaitFrames)) {
+                    Shot("timeup");
+                    Key(SDLK_RETURN, 13);
+                    Next(Stage::PlayAgain);
+                }
+                break;
+            }
+            // Classic: moves on until the goal is reached and the level-end dialog offers the
+            // next level.
             if (state == GemCascadeScript::kStateWaitDialog && Settled(_script->GetLevelDialog()) &&
                 Waited(kDialogWaitFrames)) {
                 Shot("levelend");
+                _levelBefore = _script->Level();
                 Key(SDLK_RETURN, 13);
                 Next(Stage::NextLevel);
             } else if (_script->AcceptsMoves() && Waited(kSettleFrames / 2) && PlayMove(false)) {
                 _waited = 0;
             }
             break;
+        case Stage::PlayAgain:
+            if (state != GemCascadeScript::kStateWaitDialog && _script->AcceptsMoves() &&
+                _script->Score() == 0 && Waited(kSettleFrames)) {
+                Reached("playagain");
+                Next(Stage::BackToMenu);
+            }
+            break;
         case Stage::NextLevel:
-            if (_script->Level() == 2 && _script->AcceptsMoves() && Waited(kSettleFrames)) {
-                Shot("level2");
+            if (_script->Level() > _levelBefore && _script->AcceptsMoves() &&
+                Waited(kSettleFrames)) {
+                Shot("nextlevel");
                 Next(Stage::BackToMenu);
             }
             break;

@@ -34,6 +34,8 @@ private:
         ClosePlayAs,
         Options,
         CloseOptions,
+        HighDetail,
+        OptionsOk,
         Rules,
         RulesPage,
         CloseRules,
@@ -41,7 +43,10 @@ private:
         Moves,
         Pause,
         Resume,
+        FocusLost,
+        FocusBack,
         LevelEnd,
+        PlayAgain,
         NextLevel,
         BackToMenu,
         Quit,
@@ -50,16 +55,20 @@ private:
 
     void Next(Stage stage);
     bool Waited(int frames) const { return _waited >= frames; }
-    // Reports a screen or step reached, once; Shot also saves the screen's picture.
-    void Reached(const std::string& name);
+    // Reports a screen or step reached, once (true the first time); Shot also saves the
+    // screen's picture then.
+    bool Reached(const std::string& name);
     void Shot(const std::string& name);
     void Click(int x, int y);
     void ClickMember(CastMember* member);
     void ClickDialogItem(CastMemberDialog* dialog, int itemId, int yOffset = -1);
     void Key(SDLKey key, Uint16 unicode);
+    void PushFocus(bool gained);
     void Type(const std::string& text);
     static bool Settled(CastMemberDialog* dialog);
     bool PlayMove(bool drag);
+    // Repeated tours take turns: Classic, then Time Rush, then Classic again...
+    bool TimeRushTour() const { return _tours % 2 == 1; }
     const char* StageName() const;
 
     GemCascadeGame* _game;
@@ -69,6 +78,8 @@ private:
     Stage _stage = Stage::Splash;
     int _waited = 0;
     int _moves = 0;
+    int _clearFrames = 0;
+    int _levelBefore = 0;
     int _tours = 0;
     long _frame = 0;
     bool _complete = false;

@@ -59,6 +59,20 @@ void GemCascadeGame::DoIt() {
     }
 }
 
+void GemCascadeGame::OnInputBlur() {
+    Framework::OnInputBlur();
+    if (_script) {
+        _script->PauseIfPlaying();
+    }
+}
+
+void GemCascadeGame::OnMinimize() {
+    Framework::OnMinimize();
+    if (_script) {
+        _script->PauseIfPlaying();
+    }
+}
+
 bool GemCascadeGame::TourComplete() const {
     return !_autoplay || _autoplay->Complete();
 }

@@ -29,6 +29,9 @@ public:
     bool OnInit(int argc, char** argv) override;
     void DoIt() override;
     std::string GetGameName() override;
+    // Leaving the window in the middle of a game pauses it, so no time is lost while away.
+    void OnInputBlur() override;
+    void OnMinimize() override;
 
     GemCascadeScript* GetScript() { return _script.get(); }
     long Frames() const { return _frames; }

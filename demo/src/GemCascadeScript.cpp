@@ -30,6 +30,8 @@ constexpr int kPanelPriority = 50;
 constexpr int kTextPriority = 20;
 constexpr int kSelectedFrame = 5;
 constexpr int kSparkleFrames = 4;
+// The sparkle pictures of a gem's row in the sheet.
+constexpr const char* kSparkleSequence = "1,2,3,4";
 
 Color ColorOf(ConfigFile* file, const std::string& section, const std::string& key,
               const Color& fallback) {
@@ -79,6 +81,19 @@ Font* GemCascadeScript::MakeFont(const std::string& section) {
     return font;
 }
 
+// A number of the look file kept within what the game can work with; one outside is logged
+// and replaced by the default.
+int GemCascadeScript::Bounded(const std::string& section, const std::string& key, int fallback,
+                              int low, int high) {
+    const int value = IntOf(_look.get(), section, key, fallback);
+    if (value < low || value > high) {
+        DebugVar(-1, "%s: [%s]%s=%d is outside %d-%d; %d is used", kLookFile, section.c_str(),
+                 key.c_str(), value, low, high, fallback);
+        return fallback;
+    }
+    return value;
+}
+
 void GemCascadeScript::LoadGameLook() {
     if (_look) {
         return;
@@ -87,25 +102,25 @@ void GemCascadeScript::LoadGameLook() {
     const FrPoint board = _look->ValueAsPoint("board", "pos", FrPoint(0, 0));
     _boardX = static_cast<int>(board.x);
     _boardY = static_cast<int>(board.y);
-    _cellSize = IntOf(_look.get(), "board", "cellsize", 48);
-    _border = IntOf(_look.get(), "board", "border", 14);
-    _swapMs = IntOf(_look.get(), "timing", "swapms", 180);
-    _clearMs = IntOf(_look.get(), "timing", "clearms", 260);
-    _fallMs = IntOf(_look.get(), "timing", "fallms", 320);
-    _fadeMs = IntOf(_look.get(), "timing", "fadems", 500);
+    _cellSize = Bounded("board", "cellsize", 48, 8, 200);
+    _border = Bounded("board", "border", 14, 0, 200);
+    _swapMs = Bounded("timing", "swapms", 180, 1, 5000);
+    _clearMs = Bounded("timing", "clearms", 260, kSparkleFrames, 5000);
+    _fallMs = Bounded("timing", "fallms", 320, 1, 5000);
+    _fadeMs = Bounded("timing", "fadems", 500, 1, 5000);
 }
 
 void GemCascadeScript::InitGame() {
     LoadGameLook();
     _variant = std::clamp(GetGameVariant(), 1, 2);
     const std::string rules = _variant == 2 ? "timed" : "classic";
-    _rules.seconds = IntOf(_look.get(), rules, "seconds", 120);
-    _rules.secondsLessPerLevel = IntOf(_look.get(), rules, "secondslessperlevel", 10);
-    _rules.minimumSeconds = IntOf(_look.get(), rules, "minimumseconds", 45);
-    _rules.target = IntOf(_look.get(), rules, "target", 600);
-    _rules.targetMorePerLevel = IntOf(_look.get(), rules, "targetmoreperlevel", 500);
-    _rules.kinds = IntOf(_look.get(), rules, "kinds", 5);
-    _rules.maximumKinds = IntOf(_look.get(), rules, "maximumkinds", 7);
+    _rules.seconds = Bounded(rules, "seconds", 120, 10, 3600);
+    _rules.secondsLessPerLevel = Bounded(rules, "secondslessperlevel", 10, 0, 600);
+    _rules.minimumSeconds = Bounded(rules, "minimumseconds", 45, 10, 3600);
+    _rules.target = Bounded(rules, "target", 600, 30, 10000000);
+    _rules.targetMorePerLevel = Bounded(rules, "targetmoreperlevel", 500, 0, 10000000);
+    _rules.kinds = Bounded(rules, "kinds", 5, Board::kMinKinds, Board::kMaxKinds);
+    _rules.maximumKinds = Bounded(rules, "maximumkinds", 7, Board::kMinKinds, Board::kMaxKinds);
     _level = 1;
     _score = 0;
     _paused = false;
@@ -492,6 +507,12 @@ void GemCascadeScript::TogglePause() {
     }
 }
 
+void GemCascadeScript::PauseIfPlaying() {
+    if (!_paused && _board && _state >= kStateIdle && _state < kStateLevelDone) {
+        TogglePause();
+    }
+}
+
 void GemCascadeScript::ShowGems(bool show) {
     for (auto& row : _gems) {
         for (CastMemberImage* gem : row) {
@@ -652,8 +673,12 @@ void GemCascadeScript::ClearLines() {
         gem->SetButtonListener(nullptr);
         gem->AllowInput(false);
         gem->SetPriority(kDyingGemPriority);
-        gem->SetFrame(1, _board->At(cell));
-        gem->Loop(_clearMs / kSparkleFrames, 1, 0, 0);
+        // High detail lets the gem sparkle as it goes.
+        if (_framework->GetHighDetail()) {
+            gem->SetFrame(1, _board->At(cell));
+            gem->NewFrameSequence(kSparkleSequence);
+            gem->Loop(_clearMs / kSparkleFrames, 1, 0, 0);
+        }
         gem->ScaleTo(1.6f, _clearMs, nullptr, TransformDecelerating);
         gem->FadeOut(0, _clearMs, nullptr);
         _dyingGems.push_back(gem);
@@ -672,14 +697,13 @@ void GemCascadeScript::DropGems() {
     }
     _dyingGems.clear();
     const std::vector<Board::Fall> falls = _board->CollapseAndRefill();
-    // Old gems are moved first: a new gem may land where an old one was.
+    // The falls of a column come bottom first, so a gem leaves its cell before another lands
+    // in it; new gems then take the cells left at the top.
     std::array<std::array<CastMemberImage*, Board::kSize>, Board::kSize> moved = _gems;
     for (const Board::Fall& fall : falls) {
         if (!fall.isNew) {
+            moved[fall.fromRow][fall.column] = nullptr;
             moved[fall.toRow][fall.column] = _gems[fall.fromRow][fall.column];
-            if (moved[fall.fromRow][fall.column] == _gems[fall.fromRow][fall.column]) {
-                moved[fall.fromRow][fall.column] = nullptr;
-            }
         }
     }
     for (const Board::Fall& fall : falls) {

@@ -70,7 +70,7 @@ public:
 
     // What the autoplay driver and the tests look at.
     Board* GetBoard() { return _board.get(); }
-    bool AcceptsMoves() const { return GetStateConst() == kStateIdle && !_paused; }
+    bool AcceptsMoves() const { return _state == kStateIdle && !_paused; }
     bool Paused() const { return _paused; }
     int Score() const { return _score; }
     int Level() const { return _level; }
@@ -86,6 +86,8 @@ public:
     SDL_Rect MenuButtonRect() const;
     SDL_Rect PauseButtonRect() const;
     void TogglePause();
+    // Pauses a game in play; nothing otherwise.
+    void PauseIfPlaying();
     // Clicks on a cell, as the mouse does.
     void ClickCell(int column, int row);
 
@@ -100,8 +102,9 @@ private:
         int maximumKinds = 7;
     };
 
-    int GetStateConst() const { return _state; }
     std::string Text(const std::string& key, const std::string& fallback);
+    int Bounded(const std::string& section, const std::string& key, int fallback, int low,
+                int high);
     Font* MakeFont(const std::string& section);
     void LoadGameLook();
     void BuildPanel();

@@ -16,7 +16,8 @@ add_dependencies(arvo_demo_tests arvo_demo_art gem_cascade_for_tests)
 target_compile_definitions(arvo_demo_tests PRIVATE
   ARVO_DEMO_ART="$<TARGET_FILE:arvo_demo_art>"
   ARVO_DEMO_ART_MANIFEST="${ARVO_DEMO_ART_MANIFEST}"
-  GEM_CASCADE_PROGRAM="$<TARGET_FILE:gem_cascade_for_tests>")
+  GEM_CASCADE_PROGRAM="$<TARGET_FILE:gem_cascade_for_tests>"
+  GEM_CASCADE_DATA="${CMAKE_CURRENT_BINARY_DIR}/gem-cascade-data")
 set_target_properties(arvo_demo_tests PROPERTIES CROSSCOMPILING_EMULATOR ${ARVO_TEST_LAUNCHER})
 gtest_discover_tests(arvo_demo_tests
   TEST_PREFIX "demo."
