@@ -39,6 +39,9 @@ bool GemCascadeGame::OnInit(int argc, char** argv) {
     SetTitle("Gem Cascade", "Gem Cascade");
     _script = std::make_unique<GemCascadeScript>(this, GetAnimationManager()->GetGameTime());
     GetAnimationManager()->SetScript(_script.get());
+    if (_options.frameMs > 0) {
+        _script->SetBoardSeed(1);  // the stepped clock replays a run; so do its boards
+    }
     if (_options.autoplay) {
         _autoplay = std::make_unique<Autoplay>(this, _script.get(), _options);
     }

@@ -271,8 +271,8 @@ int GemCascadeScript::LevelTarget() const {
 void GemCascadeScript::StartLevel() {
     DeleteGems();
     const int kinds = std::min(_rules.maximumKinds, _rules.kinds + (_level - 1) / 2);
-    _board = std::make_unique<Board>(
-        kinds, static_cast<std::uint32_t>(std::time(nullptr) + _level * 7919 + _score));
+    const auto seed = _boardSeed ? *_boardSeed : static_cast<std::uint32_t>(std::time(nullptr));
+    _board = std::make_unique<Board>(kinds, seed + _level * 7919 + _score);
     _board->FillWithoutMatches();
     _levelStartScore = _score;
     _elapsedMs = 0;

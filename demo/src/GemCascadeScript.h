@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ public:
     void MouseDown(int x, int y, int button, bool handled) override;
     void MouseDrag(int x, int y, bool handled) override;
     void MouseUp(int x, int y, int button, bool handled) override;
+
+    // Boards dealt from this seed instead of the time of day, so a replayed run deals the same.
+    void SetBoardSeed(std::uint32_t seed) { _boardSeed = seed; }
 
     // What the autoplay driver and the tests look at.
     Board* GetBoard() { return _board.get(); }
@@ -146,6 +150,7 @@ private:
     int _variant = 1;
     int _level = 1;
     int _score = 0;
+    std::optional<std::uint32_t> _boardSeed;
     int _levelStartScore = 0;
     int _chain = 0;
     int _clearedGems = 0;

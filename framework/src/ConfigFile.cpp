@@ -245,16 +245,21 @@ bool ConfigFile::ReadScrambledFile(bool encryptedRequired, bool silent) {
             return false;
         }
         DebugVar(1, "ENCRYPTED FILE NOT FOUND! ENCRYPTING...%s", twinName.c_str());
-        if (!Encrypt(_fileName, twinName)) {
-            // A game installed in a read-only folder cannot get its twins; it still runs on
-            // its plain files.
+        std::string error;
+        if (!WriteScrambledCopy(_fileName, twinName, error)) {
+            if (error.empty()) {
+                FileNotFound(__LINE__, "FILE NOT FOUND! - %s", silent);
+                return false;
+            }
+            // A game installed in a read-only folder cannot get its twins; that is no fault of
+            // the game, which runs on its plain files.
             TextFileUnicode file(_fileName);
             if (!file.OpenIn(true)) {
                 FileNotFound(__LINE__, "FILE NOT FOUND! - %s", silent);
                 return false;
             }
-            DebugVar(0, "Could not write the scrambled file %s - reading the plain file",
-                     twinName.c_str());
+            DebugVar(0, "Could not write the scrambled file %s - reading the plain file: %s",
+                     twinName.c_str(), error.c_str());
             ReadLines(file, false);
             return true;
         }
@@ -793,6 +798,21 @@ std::string ConfigFile::DecryptLine(const std::string& line, int lineIndex) {
 }
 
 bool ConfigFile::Encrypt(const std::string& source, const std::string& destination) {
+    std::string error;
+    if (WriteScrambledCopy(source, destination, error)) {
+        return true;
+    }
+    if (!error.empty()) {
+        Debug logger(destination);
+        logger.DebugSet(kSourceFile, __LINE__);
+        logger.DebugVar(-1, "Encrypt failed - %s", error.c_str());
+    }
+    return false;
+}
+
+bool ConfigFile::WriteScrambledCopy(const std::string& source, const std::string& destination,
+                                    std::string& error) {
+    error.clear();
     TextFileUnicode in(source);
     if (!in.OpenIn(true)) {
         return false;
@@ -802,14 +822,7 @@ bool ConfigFile::Encrypt(const std::string& source, const std::string& destinati
     for (int lineIndex = 0; in.GetLine(line); ++lineIndex) {
         lines.push_back(EncryptLine(line, lineIndex));
     }
-    std::string error;
-    if (!AtomicFileWriter::Write(destination, TextFileBytes(lines, in.Unicode()), error)) {
-        Debug logger(destination);
-        logger.DebugSet(kSourceFile, __LINE__);
-        logger.DebugVar(-1, "Encrypt failed - %s", error.c_str());
-        return false;
-    }
-    return true;
+    return AtomicFileWriter::Write(destination, TextFileBytes(lines, in.Unicode()), error);
 }
 
 // ---- Config-defined resources ----

@@ -178,6 +178,10 @@ protected:
 private:
     bool ReadFile(bool encryptedRequired, bool silent);
     bool ReadScrambledFile(bool encryptedRequired, bool silent);
+    // Writes the scrambled form of source to destination. False with an empty error when the
+    // source cannot be read, false with the reason when the destination cannot be written.
+    static bool WriteScrambledCopy(const std::string& source, const std::string& destination,
+                                   std::string& error);
     void ReadLines(TextFileUnicode& file, bool scrambled);
     // Collects the entries of the file's lines, then fills the table from them in one go.
     class TableBuilder;

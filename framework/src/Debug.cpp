@@ -29,6 +29,13 @@ LogState& State() {
     return state;
 }
 
+// Empties an object's entry and gives its name's memory back: numbers are not reused until the
+// table wraps, so a name merely cleared would keep its buffer for the next 100,000 objects and a
+// long-running game would grow by one name for every object it ever made.
+void ForgetLeakEntry(int number) {
+    std::string().swap(State().leak[number]);
+}
+
 // Constant-initialised, so usable before any dynamic initialisation has run.
 std::mutex logMutex;
 LogFile* logFile = nullptr;
@@ -99,7 +106,7 @@ Debug& Debug::operator=(const Debug& other) {
 Debug::~Debug() {
     {
         std::lock_guard<std::mutex> lock(logMutex);
-        State().leak[_objectNumber].clear();
+        ForgetLeakEntry(_objectNumber);
     }
     DumpProfile();
 }
@@ -156,7 +163,7 @@ void Debug::SetName(const std::string& name) {
 void Debug::ExcludeFromLeakReport() {
     std::lock_guard<std::mutex> lock(logMutex);
     _leakTracked = false;
-    State().leak[_objectNumber].clear();
+    ForgetLeakEntry(_objectNumber);
 }
 
 std::string Debug::GetFullName() const {

@@ -152,7 +152,8 @@ TEST_F(ConfigFileSafetyTest, PlainFileInAReadOnlyFolderStillLoads) {
     EXPECT_FALSE(TestFolders::Exists(_path + "e"));
     const std::string log = ReadLog();
     EXPECT_TRUE(Contains(log, "Could not write the scrambled file " + _path + "e"));
-    EXPECT_TRUE(Contains(log, "Encrypt failed"));
+    // An installation folder the player cannot write is normal, not an error of the game.
+    EXPECT_FALSE(Contains(log, "ERROR")) << log;
     EXPECT_EQ(FilesIn(_folder), std::vector<std::string>{"game.cfg"});
 }
 

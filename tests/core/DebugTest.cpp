@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -283,6 +284,20 @@ TEST(DebugFiles, LeakReportListsOnlyLiveObjects) {
     EXPECT_NE(log.find("You Left 2 objects not cleaned up"), std::string::npos);
     delete kept;
     delete unnamed;
+}
+
+// A game makes objects all the time and object numbers only come round again after 100,000 of
+// them: a finished object's long name must not stay in the table until then.
+TEST(DebugFiles, FinishedObjectsGiveTheirNamesMemoryBack) {
+    const std::string longName(200, 'n');
+    { Debug warmUp(longName); }
+    const size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < 5000; ++i) {
+        Debug object(longName);
+    }
+    const size_t after = mallinfo2().uordblks;
+    // Kept names would hold about 5000 x 200 bytes.
+    EXPECT_LT(after, before + 100 * 1024) << "heap in use grew from " << before << " to " << after;
 }
 
 TEST(DebugFiles, ClosedLogStaysClosedAndKeepsItsLines) {
