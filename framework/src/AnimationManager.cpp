@@ -1,6 +1,8 @@
 #include "AnimationManager.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "AppScript.h"
@@ -239,60 +241,147 @@ void AnimationManager::ProcessDirtyRects(bool doubleBuffered) {
 
 struct AnimationManager::MergeScratch {
     std::vector<Rectangle*> input;
-    // The groups so far, pairwise apart: their boxes as closed edges, and the index of each
-    // group's first rectangle, which keeps the box.
+    // Every group made so far: its box as closed edges, the index of its first rectangle (which
+    // keeps the box), and whether it is still standing or was merged into a later one.
     std::vector<Edges> boxes;
     std::vector<size_t> firsts;
+    std::vector<char> alive;
+    // A coarse grid over the rectangles: each cell lists the groups whose boxes reach into it
+    // (dead ones are dropped when met). Boxes that touch share a cell.
+    std::vector<std::vector<uint32_t>> cells;
+    int originX = 0;
+    int originY = 0;
+    int shift = 0;
+    int columns = 0;
+    int rows = 0;
     std::vector<char> survives;
 };
 
 namespace {
 
+// Cells of at least 32 pixels, and at most 64 across either way however far apart the
+// rectangles lie.
+constexpr int kMinCellShift = 5;
+constexpr int kMaxCellsAcross = 64;
+
+void LayOutGrid(AnimationManager::MergeScratch& scratch) {
+    const std::vector<Rectangle*>& input = scratch.input;
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (const Rectangle* rect : input) {
+        // A rectangle of negative size has its edges the wrong way round.
+        const Edges e = EdgesOf(*rect);
+        left = std::min({left, e.left, e.right});
+        top = std::min({top, e.top, e.bottom});
+        right = std::max({right, e.left, e.right});
+        bottom = std::max({bottom, e.top, e.bottom});
+    }
+    int shift = kMinCellShift;
+    while (((right - left) >> shift) >= kMaxCellsAcross ||
+           ((bottom - top) >> shift) >= kMaxCellsAcross) {
+        ++shift;
+    }
+    scratch.originX = left;
+    scratch.originY = top;
+    scratch.shift = shift;
+    scratch.columns = ((right - left) >> shift) + 1;
+    scratch.rows = ((bottom - top) >> shift) + 1;
+    const size_t count = static_cast<size_t>(scratch.columns) * static_cast<size_t>(scratch.rows);
+    if (scratch.cells.size() < count) {
+        scratch.cells.resize(count);
+    }
+    for (size_t c = 0; c < count; ++c) {
+        scratch.cells[c].clear();
+    }
+}
+
+// Calls visit (cell) for every grid cell the closed box reaches. A box with its edges the wrong
+// way round can only touch boxes that span the range between them, so that range is visited.
+template <typename Visit>
+void ForEachCell(AnimationManager::MergeScratch& scratch, const Edges& box, Visit visit) {
+    const int firstColumn = (std::min(box.left, box.right) - scratch.originX) >> scratch.shift;
+    const int lastColumn = (std::max(box.left, box.right) - scratch.originX) >> scratch.shift;
+    const int firstRow = (std::min(box.top, box.bottom) - scratch.originY) >> scratch.shift;
+    const int lastRow = (std::max(box.top, box.bottom) - scratch.originY) >> scratch.shift;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        std::vector<uint32_t>* cell = &scratch.cells[static_cast<size_t>(row * scratch.columns)];
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            visit(cell[column]);
+        }
+    }
+}
+
+// Merges into box (and first) every standing group that touches it, and those the grown box
+// then touches, until none does. The merged groups stop standing.
+void AbsorbTouchingGroups(AnimationManager::MergeScratch& scratch, Edges& box, size_t& first) {
+    bool grew = true;
+    while (grew) {
+        grew = false;
+        const Edges searched = box;
+        ForEachCell(scratch, searched, [&](std::vector<uint32_t>& cell) {
+            size_t kept = 0;
+            for (const uint32_t group : cell) {
+                if (!scratch.alive[group]) {
+                    continue;
+                }
+                if (!Touch(scratch.boxes[group], box)) {
+                    cell[kept++] = group;
+                    continue;
+                }
+                box = Union(box, scratch.boxes[group]);
+                first = std::min(first, scratch.firsts[group]);
+                scratch.alive[group] = 0;
+                grew = true;
+            }
+            cell.resize(kept);
+        });
+    }
+}
+
 // Rectangles that touch or overlap merge into their bounding box, and the box may then touch
 // others, until no two touch. However the merges are ordered, the groups that end up merged are the
 // same, because a box only ever grows; so the result equals that of repeated pairwise passes over
-// the list. Here each rectangle in turn is merged with the groups collected so far, which takes one
-// sweep over the groups per rectangle and per merge. The survivors are written, in their order, to
-// the front of the list; the rectangles merged away (and null entries) fill the rest. Returns the
-// number of survivors.
+// the list. Here each rectangle in turn is merged with the standing groups it touches, found
+// through the grid, so scattered rectangles meet only their neighbours. The survivors are written,
+// in their order, to the front of the list; the rectangles merged away (and null entries) fill the
+// rest. Returns the number of survivors.
 size_t MergeToFront(std::list<Rectangle*>& rects, AnimationManager::MergeScratch& scratch) {
     std::vector<Rectangle*>& input = scratch.input;
-    std::vector<Edges>& boxes = scratch.boxes;
-    std::vector<size_t>& firsts = scratch.firsts;
     input.clear();
-    boxes.clear();
-    firsts.clear();
+    scratch.boxes.clear();
+    scratch.firsts.clear();
+    scratch.alive.clear();
     for (Rectangle* rect : rects) {
         if (rect) {
             input.push_back(rect);
         }
     }
+    if (input.empty()) {
+        std::fill(rects.begin(), rects.end(), nullptr);
+        return 0;
+    }
+    LayOutGrid(scratch);
     for (size_t k = 0; k < input.size(); ++k) {
         Edges box = EdgesOf(*input[k]);
         size_t first = k;
-        for (size_t g = 0; g < boxes.size();) {
-            if (!Touch(boxes[g], box)) {
-                ++g;
-                continue;
-            }
-            box = Union(box, boxes[g]);
-            first = std::min(first, firsts[g]);
-            boxes[g] = boxes.back();
-            boxes.pop_back();
-            firsts[g] = firsts.back();
-            firsts.pop_back();
-            // The grown box may now reach groups that were passed already.
-            g = 0;
-        }
-        boxes.push_back(box);
-        firsts.push_back(first);
+        AbsorbTouchingGroups(scratch, box, first);
+        const auto group = static_cast<uint32_t>(scratch.boxes.size());
+        scratch.boxes.push_back(box);
+        scratch.firsts.push_back(first);
+        scratch.alive.push_back(1);
+        ForEachCell(scratch, box, [group](std::vector<uint32_t>& cell) { cell.push_back(group); });
     }
     std::vector<char>& survives = scratch.survives;
     survives.assign(input.size(), 0);
-    for (size_t g = 0; g < boxes.size(); ++g) {
-        const Edges& box = boxes[g];
-        input[firsts[g]]->Set(box.left, box.top, box.right - box.left, box.bottom - box.top);
-        survives[firsts[g]] = 1;
+    size_t standing = 0;
+    for (size_t g = 0; g < scratch.boxes.size(); ++g) {
+        if (!scratch.alive[g]) {
+            continue;
+        }
+        const Edges& box = scratch.boxes[g];
+        input[scratch.firsts[g]]->Set(box.left, box.top, box.right - box.left,
+                                      box.bottom - box.top);
+        survives[scratch.firsts[g]] = 1;
+        ++standing;
     }
     auto out = rects.begin();
     for (size_t k = 0; k < input.size(); ++k) {
@@ -306,7 +395,7 @@ size_t MergeToFront(std::list<Rectangle*>& rects, AnimationManager::MergeScratch
         }
     }
     std::fill(out, rects.end(), nullptr);
-    return boxes.size();
+    return standing;
 }
 
 }  // namespace

@@ -1,16 +1,17 @@
 #include "Cast.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
 #include "AnimationManager.h"
 #include "Canvas.h"
 #include "CastMember.h"
-#include "CastMemberText.h"
-#include "CastMemberDialog.h"
-#include "DialogAttachListener.h"
 #include "CastMemberCursor.h"
+#include "CastMemberDialog.h"
+#include "CastMemberText.h"
+#include "DialogAttachListener.h"
 #include "Framework.h"
 #include "Image.h"
 #include "ImageResources.h"
@@ -856,7 +857,8 @@ void Cast::Paint(Canvas* canvas, bool force) {
         return;
     }
     _specialFade = FadeSpecial(canvas);
-    std::list<Rectangle*>& areas = canvas->GetDirtyRects();
+    const std::list<Rectangle*>& areas = canvas->GetDirtyRects();
+    CollectPaintAreas(areas);
     bool fadeBlitted = false;
     for (auto it = _members.rbegin(); it != _members.rend(); ++it) {
         CastMember* member = *it;
@@ -868,11 +870,28 @@ void Cast::Paint(Canvas* canvas, bool force) {
             BlitFadeOverDirtyRects(canvas);
             fadeBlitted = true;
         }
-        member->UpdateAreasIfNeeded(canvas, areas, force);
+        // A member's painting may queue further areas on the canvas; the next member sees them.
+        if (areas.size() != _paintAreasOf) {
+            CollectPaintAreas(areas);
+        }
+        member->UpdateAreasIfNeeded(canvas, _paintAreas, force);
         member->ResetDirty();
     }
     if (!fadeBlitted) {
         BlitFadeOverDirtyRects(canvas);
+    }
+}
+
+void Cast::CollectPaintAreas(const std::list<Rectangle*>& areas) {
+    _paintAreas.clear();
+    _paintAreasOf = areas.size();
+    for (Rectangle* area : areas) {
+        if (!area) {
+            continue;
+        }
+        const bool empty = area->IsEmpty();
+        _paintAreas.push_back(
+            {area->x, area->y, empty ? INT_MIN : area->x + area->w, area->y + area->h, area});
     }
 }
 
