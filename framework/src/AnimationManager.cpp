@@ -242,7 +242,7 @@ void AnimationManager::ProcessDirtyRects(bool doubleBuffered) {
 struct AnimationManager::MergeScratch {
     std::vector<Rectangle*> input;
     // Every group made so far: its box as closed edges, the index of its first rectangle (which
-    // keeps the box), and whether it is still standing or was merged into a later one.
+    // keeps the box), and whether it is still standing or was merged into another.
     std::vector<Edges> boxes;
     std::vector<size_t> firsts;
     std::vector<char> alive;
@@ -294,54 +294,100 @@ void LayOutGrid(AnimationManager::MergeScratch& scratch) {
     }
 }
 
-// Calls visit (cell) for every grid cell the closed box reaches. A box with its edges the wrong
-// way round can only touch boxes that span the range between them, so that range is visited.
+// The range of grid cells a closed box reaches. A box with its edges the wrong way round can only
+// touch boxes that span the range between them, so that range is taken.
+struct CellRange {
+    int firstColumn;
+    int lastColumn;
+    int firstRow;
+    int lastRow;
+    bool Holds(int column, int row) const {
+        return column >= firstColumn && column <= lastColumn && row >= firstRow && row <= lastRow;
+    }
+};
+
+CellRange CellsOf(const AnimationManager::MergeScratch& scratch, const Edges& box) {
+    return {(std::min(box.left, box.right) - scratch.originX) >> scratch.shift,
+            (std::max(box.left, box.right) - scratch.originX) >> scratch.shift,
+            (std::min(box.top, box.bottom) - scratch.originY) >> scratch.shift,
+            (std::max(box.top, box.bottom) - scratch.originY) >> scratch.shift};
+}
+
+// Calls visit (cell) for every cell of the range, skipping those of the range left out.
 template <typename Visit>
-void ForEachCell(AnimationManager::MergeScratch& scratch, const Edges& box, Visit visit) {
-    const int firstColumn = (std::min(box.left, box.right) - scratch.originX) >> scratch.shift;
-    const int lastColumn = (std::max(box.left, box.right) - scratch.originX) >> scratch.shift;
-    const int firstRow = (std::min(box.top, box.bottom) - scratch.originY) >> scratch.shift;
-    const int lastRow = (std::max(box.top, box.bottom) - scratch.originY) >> scratch.shift;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        std::vector<uint32_t>* cell = &scratch.cells[static_cast<size_t>(row * scratch.columns)];
-        for (int column = firstColumn; column <= lastColumn; ++column) {
-            visit(cell[column]);
+void ForEachCell(AnimationManager::MergeScratch& scratch, const CellRange& range,
+                 const CellRange* leftOut, Visit visit) {
+    for (int row = range.firstRow; row <= range.lastRow; ++row) {
+        std::vector<uint32_t>* cells = &scratch.cells[static_cast<size_t>(row * scratch.columns)];
+        for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+            if (!leftOut || !leftOut->Holds(column, row)) {
+                visit(cells[column]);
+            }
         }
     }
 }
 
-// Merges into box (and first) every standing group that touches it, and those the grown box
-// then touches, until none does. The merged groups stop standing.
-void AbsorbTouchingGroups(AnimationManager::MergeScratch& scratch, Edges& box, size_t& first) {
-    bool grew = true;
-    while (grew) {
-        grew = false;
+bool SameEdges(const Edges& a, const Edges& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+constexpr uint32_t kNoGroup = UINT32_MAX;
+
+// Adds rectangle index, with its box, to the groups. The first standing group it touches takes it
+// in, together with every other group the growing box touches, until none does; touching none, it
+// starts a group of its own. Standing groups never touch one another, so a box that grew no
+// further than its host's needs no second look.
+void AddToGroups(AnimationManager::MergeScratch& scratch, Edges box, size_t index) {
+    uint32_t host = kNoGroup;
+    Edges hostBox{};
+    for (bool searchAgain = true; searchAgain;) {
         const Edges searched = box;
-        ForEachCell(scratch, searched, [&](std::vector<uint32_t>& cell) {
+        ForEachCell(scratch, CellsOf(scratch, searched), nullptr, [&](std::vector<uint32_t>& cell) {
             size_t kept = 0;
             for (const uint32_t group : cell) {
                 if (!scratch.alive[group]) {
                     continue;
                 }
-                if (!Touch(scratch.boxes[group], box)) {
+                if (group == host || !Touch(scratch.boxes[group], box)) {
                     cell[kept++] = group;
                     continue;
                 }
                 box = Union(box, scratch.boxes[group]);
-                first = std::min(first, scratch.firsts[group]);
+                if (host == kNoGroup) {
+                    host = group;
+                    hostBox = scratch.boxes[group];
+                    cell[kept++] = group;
+                    continue;
+                }
+                scratch.firsts[host] = std::min(scratch.firsts[host], scratch.firsts[group]);
                 scratch.alive[group] = 0;
-                grew = true;
             }
             cell.resize(kept);
         });
+        searchAgain = !SameEdges(box, searched) && !(host != kNoGroup && SameEdges(box, hostBox));
+    }
+    if (host == kNoGroup) {
+        const auto group = static_cast<uint32_t>(scratch.boxes.size());
+        scratch.boxes.push_back(box);
+        scratch.firsts.push_back(index);
+        scratch.alive.push_back(1);
+        ForEachCell(scratch, CellsOf(scratch, box), nullptr,
+                    [group](std::vector<uint32_t>& cell) { cell.push_back(group); });
+        return;
+    }
+    scratch.boxes[host] = box;
+    if (!SameEdges(box, hostBox)) {
+        const CellRange before = CellsOf(scratch, hostBox);
+        ForEachCell(scratch, CellsOf(scratch, box), &before,
+                    [host](std::vector<uint32_t>& cell) { cell.push_back(host); });
     }
 }
 
 // Rectangles that touch or overlap merge into their bounding box, and the box may then touch
 // others, until no two touch. However the merges are ordered, the groups that end up merged are the
 // same, because a box only ever grows; so the result equals that of repeated pairwise passes over
-// the list. Here each rectangle in turn is merged with the standing groups it touches, found
-// through the grid, so scattered rectangles meet only their neighbours. The survivors are written,
+// the list. Here each rectangle in turn joins the standing groups it touches, found through the
+// grid, so scattered rectangles meet only their neighbours. The survivors are written,
 // in their order, to the front of the list; the rectangles merged away (and null entries) fill the
 // rest. Returns the number of survivors.
 size_t MergeToFront(std::list<Rectangle*>& rects, AnimationManager::MergeScratch& scratch) {
@@ -361,14 +407,7 @@ size_t MergeToFront(std::list<Rectangle*>& rects, AnimationManager::MergeScratch
     }
     LayOutGrid(scratch);
     for (size_t k = 0; k < input.size(); ++k) {
-        Edges box = EdgesOf(*input[k]);
-        size_t first = k;
-        AbsorbTouchingGroups(scratch, box, first);
-        const auto group = static_cast<uint32_t>(scratch.boxes.size());
-        scratch.boxes.push_back(box);
-        scratch.firsts.push_back(first);
-        scratch.alive.push_back(1);
-        ForEachCell(scratch, box, [group](std::vector<uint32_t>& cell) { cell.push_back(group); });
+        AddToGroups(scratch, EdgesOf(*input[k]), k);
     }
     std::vector<char>& survives = scratch.survives;
     survives.assign(input.size(), 0);

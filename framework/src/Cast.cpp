@@ -796,16 +796,18 @@ int Cast::MarkMoreDirty(Rectangle* rect) {
 }
 
 int Cast::MarkMoreDirty(const std::list<Rectangle*>& areas) {
+    CollectPaintAreas(areas);
     // Members outside the box around every area cannot touch one.
-    Rectangle bounds;
-    bool any = false;
-    for (const Rectangle* area : areas) {
-        if (area && !area->IsEmpty()) {
-            bounds = any ? bounds + *area : *area;
-            any = true;
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (const CastMember::PaintArea& area : _paintAreas) {
+        if (area.right != INT_MIN) {
+            left = std::min(left, area.left);
+            top = std::min(top, area.top);
+            right = std::max(right, area.right);
+            bottom = std::max(bottom, area.bottom);
         }
     }
-    if (!any) {
+    if (right == INT_MIN) {
         return 0;
     }
     int count = 0;
@@ -814,11 +816,20 @@ int Cast::MarkMoreDirty(const std::list<Rectangle*>& areas) {
             continue;
         }
         const Rectangle& total = *member->GetTotalScreenRect();
-        if (!Overlaps(total, bounds)) {
+        if (total.IsEmpty()) {
             continue;
         }
-        for (const Rectangle* area : areas) {
-            if (area && Overlaps(total, *area)) {
+        const int memberLeft = total.x;
+        const int memberTop = total.y;
+        const int memberRight = total.x + total.w;
+        const int memberBottom = total.y + total.h;
+        if (!(memberLeft < right && left < memberRight && memberTop < bottom &&
+              top < memberBottom)) {
+            continue;
+        }
+        for (const CastMember::PaintArea& area : _paintAreas) {
+            if (memberLeft < area.right && area.left < memberRight && memberTop < area.bottom &&
+                area.top < memberBottom) {
                 member->MarkDirty();
                 ++count;
                 break;
