@@ -259,9 +259,9 @@ struct AnimationManager::MergeScratch {
 
 namespace {
 
-// Cells of at least 32 pixels, and at most 64 across either way however far apart the
+// Cells of at least 64 pixels, and at most 64 across either way however far apart the
 // rectangles lie.
-constexpr int kMinCellShift = 5;
+constexpr int kMinCellShift = 6;
 constexpr int kMaxCellsAcross = 64;
 
 void LayOutGrid(AnimationManager::MergeScratch& scratch) {
@@ -313,19 +313,35 @@ CellRange CellsOf(const AnimationManager::MergeScratch& scratch, const Edges& bo
             (std::max(box.top, box.bottom) - scratch.originY) >> scratch.shift};
 }
 
-// Calls visit (cell) for every cell of the range, skipping those of the range left out.
+// The cells that lie wholly inside a closed box (none for a box the wrong way round). A group
+// listed in such a cell reaches into the box, so it touches the box.
+CellRange CellsInside(const AnimationManager::MergeScratch& scratch, const Edges& box) {
+    if (box.left > box.right || box.top > box.bottom) {
+        return {0, -1, 0, -1};
+    }
+    const int size = 1 << scratch.shift;
+    // Rounding up and down by shifting: the offsets from the origin are never negative.
+    return {(box.left - scratch.originX + size - 1) >> scratch.shift,
+            ((box.right - scratch.originX + 1) >> scratch.shift) - 1,
+            (box.top - scratch.originY + size - 1) >> scratch.shift,
+            ((box.bottom - scratch.originY + 1) >> scratch.shift) - 1};
+}
+
+// Calls visit (cell) for every cell of the range, skipping those of the ranges left out.
 template <typename Visit>
 void ForEachCell(AnimationManager::MergeScratch& scratch, const CellRange& range,
-                 const CellRange* leftOut, Visit visit) {
+                 const CellRange& leftOut, const CellRange& alsoLeftOut, Visit visit) {
     for (int row = range.firstRow; row <= range.lastRow; ++row) {
         std::vector<uint32_t>* cells = &scratch.cells[static_cast<size_t>(row * scratch.columns)];
         for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
-            if (!leftOut || !leftOut->Holds(column, row)) {
+            if (!leftOut.Holds(column, row) && !alsoLeftOut.Holds(column, row)) {
                 visit(cells[column]);
             }
         }
     }
 }
+
+constexpr CellRange kNoCells = {0, -1, 0, -1};
 
 bool SameEdges(const Edges& a, const Edges& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -340,9 +356,14 @@ constexpr uint32_t kNoGroup = UINT32_MAX;
 void AddToGroups(AnimationManager::MergeScratch& scratch, Edges box, size_t index) {
     uint32_t host = kNoGroup;
     Edges hostBox{};
+    // Cells already searched that hold nothing more to merge: those inside the box of the last
+    // search, and those inside the host's box, which no other standing group reaches.
+    CellRange done = kNoCells;
+    CellRange insideHost = kNoCells;
     for (bool searchAgain = true; searchAgain;) {
         const Edges searched = box;
-        ForEachCell(scratch, CellsOf(scratch, searched), nullptr, [&](std::vector<uint32_t>& cell) {
+        const CellRange range = CellsOf(scratch, searched);
+        ForEachCell(scratch, range, done, insideHost, [&](std::vector<uint32_t>& cell) {
             size_t kept = 0;
             for (const uint32_t group : cell) {
                 if (!scratch.alive[group]) {
@@ -356,6 +377,7 @@ void AddToGroups(AnimationManager::MergeScratch& scratch, Edges box, size_t inde
                 if (host == kNoGroup) {
                     host = group;
                     hostBox = scratch.boxes[group];
+                    insideHost = CellsInside(scratch, hostBox);
                     cell[kept++] = group;
                     continue;
                 }
@@ -365,20 +387,20 @@ void AddToGroups(AnimationManager::MergeScratch& scratch, Edges box, size_t inde
             cell.resize(kept);
         });
         searchAgain = !SameEdges(box, searched) && !(host != kNoGroup && SameEdges(box, hostBox));
+        done = CellsInside(scratch, searched);
     }
     if (host == kNoGroup) {
         const auto group = static_cast<uint32_t>(scratch.boxes.size());
         scratch.boxes.push_back(box);
         scratch.firsts.push_back(index);
         scratch.alive.push_back(1);
-        ForEachCell(scratch, CellsOf(scratch, box), nullptr,
+        ForEachCell(scratch, CellsOf(scratch, box), kNoCells, kNoCells,
                     [group](std::vector<uint32_t>& cell) { cell.push_back(group); });
         return;
     }
     scratch.boxes[host] = box;
     if (!SameEdges(box, hostBox)) {
-        const CellRange before = CellsOf(scratch, hostBox);
-        ForEachCell(scratch, CellsOf(scratch, box), &before,
+        ForEachCell(scratch, CellsOf(scratch, box), CellsOf(scratch, hostBox), kNoCells,
                     [host](std::vector<uint32_t>& cell) { cell.push_back(host); });
     }
 }
