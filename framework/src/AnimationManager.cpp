@@ -254,6 +254,8 @@ struct AnimationManager::MergeScratch {
     int shift = 0;
     int columns = 0;
     int rows = 0;
+    // The group the last rectangle joined or started.
+    uint32_t lastJoined = UINT32_MAX;
     std::vector<char> survives;
 };
 
@@ -343,6 +345,11 @@ void ForEachCell(AnimationManager::MergeScratch& scratch, const CellRange& range
 
 constexpr CellRange kNoCells = {0, -1, 0, -1};
 
+int CellCount(const AnimationManager::MergeScratch& scratch, const Edges& box) {
+    const CellRange range = CellsOf(scratch, box);
+    return (range.lastColumn - range.firstColumn + 1) * (range.lastRow - range.firstRow + 1);
+}
+
 bool SameEdges(const Edges& a, const Edges& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -354,6 +361,13 @@ constexpr uint32_t kNoGroup = UINT32_MAX;
 // starts a group of its own. Standing groups never touch one another, so a box that grew no
 // further than its host's needs no second look.
 void AddToGroups(AnimationManager::MergeScratch& scratch, Edges box, size_t index) {
+    // Areas come in runs (a member's old and new place): one inside the box of the group the
+    // last one joined needs no search.
+    const uint32_t last = scratch.lastJoined;
+    if (last != kNoGroup && scratch.alive[last] &&
+        SameEdges(Union(box, scratch.boxes[last]), scratch.boxes[last])) {
+        return;
+    }
     uint32_t host = kNoGroup;
     Edges hostBox{};
     // Cells already searched that hold nothing more to merge: those inside the box of the last
@@ -374,15 +388,21 @@ void AddToGroups(AnimationManager::MergeScratch& scratch, Edges box, size_t inde
                     continue;
                 }
                 box = Union(box, scratch.boxes[group]);
-                if (host == kNoGroup) {
-                    host = group;
-                    hostBox = scratch.boxes[group];
-                    insideHost = CellsInside(scratch, hostBox);
-                    cell[kept++] = group;
+                if (host != kNoGroup &&
+                    CellCount(scratch, scratch.boxes[group]) <= CellCount(scratch, hostBox)) {
+                    scratch.firsts[host] = std::min(scratch.firsts[host], scratch.firsts[group]);
+                    scratch.alive[group] = 0;
                     continue;
                 }
-                scratch.firsts[host] = std::min(scratch.firsts[host], scratch.firsts[group]);
-                scratch.alive[group] = 0;
+                // The group listed in more cells hosts, so that fewer cells get a new entry.
+                if (host != kNoGroup) {
+                    scratch.firsts[group] = std::min(scratch.firsts[group], scratch.firsts[host]);
+                    scratch.alive[host] = 0;
+                }
+                host = group;
+                hostBox = scratch.boxes[group];
+                insideHost = CellsInside(scratch, hostBox);
+                cell[kept++] = group;
             }
             cell.resize(kept);
         });
@@ -396,8 +416,10 @@ void AddToGroups(AnimationManager::MergeScratch& scratch, Edges box, size_t inde
         scratch.alive.push_back(1);
         ForEachCell(scratch, CellsOf(scratch, box), kNoCells, kNoCells,
                     [group](std::vector<uint32_t>& cell) { cell.push_back(group); });
+        scratch.lastJoined = group;
         return;
     }
+    scratch.lastJoined = host;
     scratch.boxes[host] = box;
     if (!SameEdges(box, hostBox)) {
         ForEachCell(scratch, CellsOf(scratch, box), CellsOf(scratch, hostBox), kNoCells,
@@ -428,6 +450,7 @@ size_t MergeToFront(std::list<Rectangle*>& rects, AnimationManager::MergeScratch
         return 0;
     }
     LayOutGrid(scratch);
+    scratch.lastJoined = kNoGroup;
     for (size_t k = 0; k < input.size(); ++k) {
         AddToGroups(scratch, EdgesOf(*input[k]), k);
     }
