@@ -1,6 +1,7 @@
 #include "ConfigFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -372,6 +373,14 @@ private:
         uint32_t index;
     };
     static uint64_t Head(std::string_view key, size_t from) {
+        if (from + 8 <= key.size()) {
+            uint64_t bytes;
+            std::memcpy(&bytes, key.data() + from, 8);
+            if constexpr (std::endian::native == std::endian::little) {
+                bytes = __builtin_bswap64(bytes);
+            }
+            return bytes;
+        }
         uint64_t head = 0;
         for (size_t i = from; i < from + 8; ++i) {
             head = head << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
