@@ -799,12 +799,12 @@ int Cast::MarkMoreDirty(const std::list<Rectangle*>& areas) {
     CollectPaintAreas(areas);
     // Members outside the box around every area cannot touch one.
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-    for (size_t i = 0; i < _paintAreas.Size(); ++i) {
-        if (_paintAreas.rights[i] != INT_MIN) {
-            left = std::min(left, _paintAreas.lefts[i]);
-            top = std::min(top, _paintAreas.tops[i]);
-            right = std::max(right, _paintAreas.rights[i]);
-            bottom = std::max(bottom, _paintAreas.bottoms[i]);
+    for (const CastMember::PaintArea& area : _paintAreas) {
+        if (area.right != INT_MIN) {
+            left = std::min(left, area.left);
+            top = std::min(top, area.top);
+            right = std::max(right, area.right);
+            bottom = std::max(bottom, area.bottom);
         }
     }
     if (right == INT_MIN) {
@@ -827,9 +827,13 @@ int Cast::MarkMoreDirty(const std::list<Rectangle*>& areas) {
               top < memberBottom)) {
             continue;
         }
-        if (_paintAreas.FindOverlaps(memberLeft, memberTop, memberRight, memberBottom)) {
-            member->MarkDirty();
-            ++count;
+        for (const CastMember::PaintArea& area : _paintAreas) {
+            if (memberLeft < area.right && area.left < memberRight && memberTop < area.bottom &&
+                area.top < memberBottom) {
+                member->MarkDirty();
+                ++count;
+                break;
+            }
         }
     }
     return count;
@@ -890,12 +894,15 @@ void Cast::Paint(Canvas* canvas, bool force) {
 }
 
 void Cast::CollectPaintAreas(const std::list<Rectangle*>& areas) {
-    _paintAreas.Clear();
+    _paintAreas.clear();
     _paintAreasOf = areas.size();
     for (Rectangle* area : areas) {
-        if (area) {
-            _paintAreas.Add(area);
+        if (!area) {
+            continue;
         }
+        const bool empty = area->IsEmpty();
+        _paintAreas.push_back(
+            {area->x, area->y, empty ? INT_MIN : area->x + area->w, area->y + area->h, area});
     }
 }
 

@@ -166,7 +166,7 @@ private:
     std::vector<Rectangle*> _dirtyRects;
     std::vector<Rectangle*> _survivingRects;
     // The paint canvas's dirty areas with their edges, built once per Paint for every member.
-    CastMember::PaintAreas _paintAreas;
+    std::vector<CastMember::PaintArea> _paintAreas;
     size_t _paintAreasOf = 0;
     std::vector<CastMember*> _removed;
     // The removed members being released by EndAnimationCycle; entries already done are null.

@@ -590,46 +590,11 @@ bool CastMember::UpdateIfNeeded(Canvas* canvas, Rectangle* area, bool force) {
     return false;
 }
 
-void CastMember::PaintAreas::Clear() {
-    lefts.clear();
-    tops.clear();
-    rights.clear();
-    bottoms.clear();
-    rects.clear();
-    overlaps.clear();
-}
-
-void CastMember::PaintAreas::Add(Rectangle* rect) {
-    lefts.push_back(rect->x);
-    tops.push_back(rect->y);
-    rights.push_back(rect->IsEmpty() ? INT_MIN : rect->x + rect->w);
-    bottoms.push_back(rect->y + rect->h);
-    rects.push_back(rect);
-    overlaps.push_back(0);
-}
-
-bool CastMember::PaintAreas::FindOverlaps(int left, int top, int right, int bottom) {
-    const size_t count = Size();
-    const int* l = lefts.data();
-    const int* t = tops.data();
-    const int* r = rights.data();
-    const int* b = bottoms.data();
-    unsigned char* found = overlaps.data();
-    unsigned char any = 0;
-    // No early exit, so that the loop runs several areas at a time.
-    for (size_t i = 0; i < count; ++i) {
-        const unsigned char hit = static_cast<unsigned char>((left < r[i]) & (l[i] < right) &
-                                                             (top < b[i]) & (t[i] < bottom));
-        found[i] = hit;
-        any |= hit;
-    }
-    return any != 0;
-}
-
-void CastMember::UpdateAreasIfNeeded(Canvas* canvas, PaintAreas& areas, bool force) {
+void CastMember::UpdateAreasIfNeeded(Canvas* canvas, const std::vector<PaintArea>& areas,
+                                     bool force) {
     if (force) {
-        for (Rectangle* rect : areas.rects) {
-            Update(canvas, rect);
+        for (const PaintArea& area : areas) {
+            Update(canvas, area.rect);
         }
         return;
     }
@@ -645,32 +610,10 @@ void CastMember::UpdateAreasIfNeeded(Canvas* canvas, PaintAreas& areas, bool for
     const int bottom = total.y + total.h;
     // Only painting can move the member; until then its place on screen stands.
     bool onScreen = _rect.OnScreen();
-    size_t from = 0;
-    if (onScreen) {
-        // On screen, the areas it misses change nothing: only those it overlaps are visited.
-        areas.FindOverlaps(left, top, right, bottom);
-        for (; from < areas.Size(); ++from) {
-            if (!areas.overlaps[from]) {
-                continue;
-            }
-            if (!_dirty) {
-                return;
-            }
-            Update(canvas, areas.rects[from]);
-            if (!_rect.OnScreen()) {
-                onScreen = false;
-                ++from;
-                break;
-            }
-        }
-        if (onScreen) {
-            return;
-        }
-    }
-    // Off screen, the first area it misses ends its painting for the frame.
-    for (; from < areas.Size(); ++from) {
-        if (_dirty && areas.Overlap(from, left, top, right, bottom)) {
-            Update(canvas, areas.rects[from]);
+    for (const PaintArea& area : areas) {
+        if (_dirty && left < area.right && area.left < right && top < area.bottom &&
+            area.top < bottom) {
+            Update(canvas, area.rect);
             onScreen = _rect.OnScreen();
         } else if (!onScreen) {
             _dirty = false;

@@ -259,30 +259,18 @@ public:
     // Paints the member into one dirty area of a frame when it needs it. True when the member
     // is off screen, so that the painter skips its remaining areas.
     bool UpdateIfNeeded(Canvas* canvas, Rectangle* area, bool force);
-    // The dirty areas of a frame by their edges, one array per edge, so that a member's test of
-    // every area runs several areas at a time. An empty area has right = INT_MIN and overlaps
-    // nothing.
-    struct PaintAreas {
-        std::vector<int> lefts;
-        std::vector<int> tops;
-        std::vector<int> rights;
-        std::vector<int> bottoms;
-        std::vector<Rectangle*> rects;
-        // Which areas the last FindOverlaps call found.
-        std::vector<unsigned char> overlaps;
-
-        void Clear();
-        void Add(Rectangle* rect);
-        size_t Size() const { return rects.size(); }
-        bool Overlap(size_t i, int left, int top, int right, int bottom) const {
-            return left < rights[i] && lefts[i] < right && top < bottoms[i] && tops[i] < bottom;
-        }
-        // Marks the areas the box (right and bottom exclusive) overlaps; true when any does.
-        bool FindOverlaps(int left, int top, int right, int bottom);
+    // A dirty area of a frame with its edges worked out once for every member's test; an empty
+    // area has right = INT_MIN so that it overlaps nothing.
+    struct PaintArea {
+        int left;
+        int top;
+        int right;
+        int bottom;
+        Rectangle* rect;
     };
     // UpdateIfNeeded over the areas of a frame, in order, with the member's screen rectangle
     // worked out once.
-    void UpdateAreasIfNeeded(Canvas* canvas, PaintAreas& areas, bool force);
+    void UpdateAreasIfNeeded(Canvas* canvas, const std::vector<PaintArea>& areas, bool force);
     static void SetSystemGravity(int gravity);
 
     // Frame bookkeeping shared with the cast and the animation manager.
