@@ -1,6 +1,6 @@
-// Configuration files: parsing a large file (MB/s) in plain and scrambled form, next to reading
-// its lines alone and to an inih-style parser storing every entry in a std::map; and lookups (ns)
-// through the fallback chain and the substitutions.
+// Configuration files: parsing a large file (MB/s) in plain and scrambled form, and with the
+// public entry table built, next to reading its lines alone and to an inih-style parser storing
+// every entry in a std::map; and lookups (ns) through the fallback chain and the substitutions.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,12 +98,14 @@ void SetBytes(benchmark::State& state) {
                             static_cast<int64_t>(Work().Bytes()));
 }
 
+// Each parse ends with one lookup, so the file is ready to answer; the table of strings behind
+// GetEntries is built only when asked for (BM_ParsePlainThenEntryTable).
 void BM_ParsePlain(benchmark::State& state) {
     Work();
     ConfigFile::TurnEncryption(false);
     for (auto _ : state) {
         ConfigFile file(kLargeFile, false, true);
-        benchmark::DoNotOptimize(file.GetEntries().size());
+        benchmark::DoNotOptimize(file.ValueExists("Sprite1", "image"));
     }
     SetBytes(state);
 }
@@ -114,12 +116,24 @@ void BM_ParseScrambled(benchmark::State& state) {
     ConfigFile::TurnEncryption(true);
     for (auto _ : state) {
         ConfigFile file(kLargeFile, false, false, true);
-        benchmark::DoNotOptimize(file.GetEntries().size());
+        benchmark::DoNotOptimize(file.ValueExists("Sprite1", "image"));
     }
     ConfigFile::TurnEncryption(false);
     SetBytes(state);
 }
 BENCHMARK(BM_ParseScrambled)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// The plain parse followed by the public table of every entry (four strings each).
+void BM_ParsePlainThenEntryTable(benchmark::State& state) {
+    Work();
+    ConfigFile::TurnEncryption(false);
+    for (auto _ : state) {
+        ConfigFile file(kLargeFile, false, true);
+        benchmark::DoNotOptimize(file.GetEntries().size());
+    }
+    SetBytes(state);
+}
+BENCHMARK(BM_ParsePlainThenEntryTable)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 // Reference: the file's lines read through the framework's text file, nothing parsed.
 void BM_ReadLinesOnly(benchmark::State& state) {

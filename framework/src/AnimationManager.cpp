@@ -1,6 +1,8 @@
 #include "AnimationManager.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "AppScript.h"
@@ -239,60 +241,231 @@ void AnimationManager::ProcessDirtyRects(bool doubleBuffered) {
 
 struct AnimationManager::MergeScratch {
     std::vector<Rectangle*> input;
-    // The groups so far, pairwise apart: their boxes as closed edges, and the index of each
-    // group's first rectangle, which keeps the box.
+    // Every group made so far: its box as closed edges, the index of its first rectangle (which
+    // keeps the box), and whether it is still standing or was merged into another.
     std::vector<Edges> boxes;
     std::vector<size_t> firsts;
+    std::vector<char> alive;
+    // A coarse grid over the rectangles: each cell lists the groups whose boxes reach into it
+    // (dead ones are dropped when met). Boxes that touch share a cell.
+    std::vector<std::vector<uint32_t>> cells;
+    int originX = 0;
+    int originY = 0;
+    int shift = 0;
+    int columns = 0;
+    int rows = 0;
+    // The group the last rectangle joined or started.
+    uint32_t lastJoined = UINT32_MAX;
     std::vector<char> survives;
 };
 
 namespace {
 
+// Cells of at least 64 pixels, and at most 64 across either way however far apart the
+// rectangles lie.
+constexpr int kMinCellShift = 6;
+constexpr int kMaxCellsAcross = 64;
+
+void LayOutGrid(AnimationManager::MergeScratch& scratch) {
+    const std::vector<Rectangle*>& input = scratch.input;
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (const Rectangle* rect : input) {
+        // A rectangle of negative size has its edges the wrong way round.
+        const Edges e = EdgesOf(*rect);
+        left = std::min({left, e.left, e.right});
+        top = std::min({top, e.top, e.bottom});
+        right = std::max({right, e.left, e.right});
+        bottom = std::max({bottom, e.top, e.bottom});
+    }
+    int shift = kMinCellShift;
+    while (((right - left) >> shift) >= kMaxCellsAcross ||
+           ((bottom - top) >> shift) >= kMaxCellsAcross) {
+        ++shift;
+    }
+    scratch.originX = left;
+    scratch.originY = top;
+    scratch.shift = shift;
+    scratch.columns = ((right - left) >> shift) + 1;
+    scratch.rows = ((bottom - top) >> shift) + 1;
+    const size_t count = static_cast<size_t>(scratch.columns) * static_cast<size_t>(scratch.rows);
+    if (scratch.cells.size() < count) {
+        scratch.cells.resize(count);
+    }
+    for (size_t c = 0; c < count; ++c) {
+        scratch.cells[c].clear();
+    }
+}
+
+// The range of grid cells a closed box reaches. A box with its edges the wrong way round can only
+// touch boxes that span the range between them, so that range is taken.
+struct CellRange {
+    int firstColumn;
+    int lastColumn;
+    int firstRow;
+    int lastRow;
+    bool Holds(int column, int row) const {
+        return column >= firstColumn && column <= lastColumn && row >= firstRow && row <= lastRow;
+    }
+};
+
+CellRange CellsOf(const AnimationManager::MergeScratch& scratch, const Edges& box) {
+    return {(std::min(box.left, box.right) - scratch.originX) >> scratch.shift,
+            (std::max(box.left, box.right) - scratch.originX) >> scratch.shift,
+            (std::min(box.top, box.bottom) - scratch.originY) >> scratch.shift,
+            (std::max(box.top, box.bottom) - scratch.originY) >> scratch.shift};
+}
+
+// The cells that lie wholly inside a closed box (none for a box the wrong way round). A group
+// listed in such a cell reaches into the box, so it touches the box.
+CellRange CellsInside(const AnimationManager::MergeScratch& scratch, const Edges& box) {
+    if (box.left > box.right || box.top > box.bottom) {
+        return {0, -1, 0, -1};
+    }
+    const int size = 1 << scratch.shift;
+    // Rounding up and down by shifting: the offsets from the origin are never negative.
+    return {(box.left - scratch.originX + size - 1) >> scratch.shift,
+            ((box.right - scratch.originX + 1) >> scratch.shift) - 1,
+            (box.top - scratch.originY + size - 1) >> scratch.shift,
+            ((box.bottom - scratch.originY + 1) >> scratch.shift) - 1};
+}
+
+// Calls visit (cell) for every cell of the range, skipping those of the ranges left out.
+template <typename Visit>
+void ForEachCell(AnimationManager::MergeScratch& scratch, const CellRange& range,
+                 const CellRange& leftOut, const CellRange& alsoLeftOut, Visit visit) {
+    for (int row = range.firstRow; row <= range.lastRow; ++row) {
+        std::vector<uint32_t>* cells = &scratch.cells[static_cast<size_t>(row * scratch.columns)];
+        for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+            if (!leftOut.Holds(column, row) && !alsoLeftOut.Holds(column, row)) {
+                visit(cells[column]);
+            }
+        }
+    }
+}
+
+constexpr CellRange kNoCells = {0, -1, 0, -1};
+
+int CellCount(const AnimationManager::MergeScratch& scratch, const Edges& box) {
+    const CellRange range = CellsOf(scratch, box);
+    return (range.lastColumn - range.firstColumn + 1) * (range.lastRow - range.firstRow + 1);
+}
+
+bool SameEdges(const Edges& a, const Edges& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+constexpr uint32_t kNoGroup = UINT32_MAX;
+
+// Adds rectangle index, with its box, to the groups. The first standing group it touches takes it
+// in, together with every other group the growing box touches, until none does; touching none, it
+// starts a group of its own. Standing groups never touch one another, so a box that grew no
+// further than its host's needs no second look.
+void AddToGroups(AnimationManager::MergeScratch& scratch, Edges box, size_t index) {
+    // Areas come in runs (a member's old and new place): one inside the box of the group the
+    // last one joined needs no search.
+    const uint32_t last = scratch.lastJoined;
+    if (last != kNoGroup && scratch.alive[last] &&
+        SameEdges(Union(box, scratch.boxes[last]), scratch.boxes[last])) {
+        return;
+    }
+    uint32_t host = kNoGroup;
+    Edges hostBox{};
+    // Cells already searched that hold nothing more to merge: those inside the box of the last
+    // search, and those inside the host's box, which no other standing group reaches.
+    CellRange done = kNoCells;
+    CellRange insideHost = kNoCells;
+    for (bool searchAgain = true; searchAgain;) {
+        const Edges searched = box;
+        const CellRange range = CellsOf(scratch, searched);
+        ForEachCell(scratch, range, done, insideHost, [&](std::vector<uint32_t>& cell) {
+            size_t kept = 0;
+            for (const uint32_t group : cell) {
+                if (!scratch.alive[group]) {
+                    continue;
+                }
+                if (group == host || !Touch(scratch.boxes[group], box)) {
+                    cell[kept++] = group;
+                    continue;
+                }
+                box = Union(box, scratch.boxes[group]);
+                if (host != kNoGroup &&
+                    CellCount(scratch, scratch.boxes[group]) <= CellCount(scratch, hostBox)) {
+                    scratch.firsts[host] = std::min(scratch.firsts[host], scratch.firsts[group]);
+                    scratch.alive[group] = 0;
+                    continue;
+                }
+                // The group listed in more cells hosts, so that fewer cells get a new entry.
+                if (host != kNoGroup) {
+                    scratch.firsts[group] = std::min(scratch.firsts[group], scratch.firsts[host]);
+                    scratch.alive[host] = 0;
+                }
+                host = group;
+                hostBox = scratch.boxes[group];
+                insideHost = CellsInside(scratch, hostBox);
+                cell[kept++] = group;
+            }
+            cell.resize(kept);
+        });
+        searchAgain = !SameEdges(box, searched) && !(host != kNoGroup && SameEdges(box, hostBox));
+        done = CellsInside(scratch, searched);
+    }
+    if (host == kNoGroup) {
+        const auto group = static_cast<uint32_t>(scratch.boxes.size());
+        scratch.boxes.push_back(box);
+        scratch.firsts.push_back(index);
+        scratch.alive.push_back(1);
+        ForEachCell(scratch, CellsOf(scratch, box), kNoCells, kNoCells,
+                    [group](std::vector<uint32_t>& cell) { cell.push_back(group); });
+        scratch.lastJoined = group;
+        return;
+    }
+    scratch.lastJoined = host;
+    scratch.boxes[host] = box;
+    if (!SameEdges(box, hostBox)) {
+        ForEachCell(scratch, CellsOf(scratch, box), CellsOf(scratch, hostBox), kNoCells,
+                    [host](std::vector<uint32_t>& cell) { cell.push_back(host); });
+    }
+}
+
 // Rectangles that touch or overlap merge into their bounding box, and the box may then touch
 // others, until no two touch. However the merges are ordered, the groups that end up merged are the
 // same, because a box only ever grows; so the result equals that of repeated pairwise passes over
-// the list. Here each rectangle in turn is merged with the groups collected so far, which takes one
-// sweep over the groups per rectangle and per merge. The survivors are written, in their order, to
-// the front of the list; the rectangles merged away (and null entries) fill the rest. Returns the
-// number of survivors.
+// the list. Here each rectangle in turn joins the standing groups it touches, found through the
+// grid, so scattered rectangles meet only their neighbours. The survivors are written,
+// in their order, to the front of the list; the rectangles merged away (and null entries) fill the
+// rest. Returns the number of survivors.
 size_t MergeToFront(std::list<Rectangle*>& rects, AnimationManager::MergeScratch& scratch) {
     std::vector<Rectangle*>& input = scratch.input;
-    std::vector<Edges>& boxes = scratch.boxes;
-    std::vector<size_t>& firsts = scratch.firsts;
     input.clear();
-    boxes.clear();
-    firsts.clear();
+    scratch.boxes.clear();
+    scratch.firsts.clear();
+    scratch.alive.clear();
     for (Rectangle* rect : rects) {
         if (rect) {
             input.push_back(rect);
         }
     }
+    if (input.empty()) {
+        std::fill(rects.begin(), rects.end(), nullptr);
+        return 0;
+    }
+    LayOutGrid(scratch);
+    scratch.lastJoined = kNoGroup;
     for (size_t k = 0; k < input.size(); ++k) {
-        Edges box = EdgesOf(*input[k]);
-        size_t first = k;
-        for (size_t g = 0; g < boxes.size();) {
-            if (!Touch(boxes[g], box)) {
-                ++g;
-                continue;
-            }
-            box = Union(box, boxes[g]);
-            first = std::min(first, firsts[g]);
-            boxes[g] = boxes.back();
-            boxes.pop_back();
-            firsts[g] = firsts.back();
-            firsts.pop_back();
-            // The grown box may now reach groups that were passed already.
-            g = 0;
-        }
-        boxes.push_back(box);
-        firsts.push_back(first);
+        AddToGroups(scratch, EdgesOf(*input[k]), k);
     }
     std::vector<char>& survives = scratch.survives;
     survives.assign(input.size(), 0);
-    for (size_t g = 0; g < boxes.size(); ++g) {
-        const Edges& box = boxes[g];
-        input[firsts[g]]->Set(box.left, box.top, box.right - box.left, box.bottom - box.top);
-        survives[firsts[g]] = 1;
+    size_t standing = 0;
+    for (size_t g = 0; g < scratch.boxes.size(); ++g) {
+        if (!scratch.alive[g]) {
+            continue;
+        }
+        const Edges& box = scratch.boxes[g];
+        input[scratch.firsts[g]]->Set(box.left, box.top, box.right - box.left,
+                                      box.bottom - box.top);
+        survives[scratch.firsts[g]] = 1;
+        ++standing;
     }
     auto out = rects.begin();
     for (size_t k = 0; k < input.size(); ++k) {
@@ -306,7 +479,7 @@ size_t MergeToFront(std::list<Rectangle*>& rects, AnimationManager::MergeScratch
         }
     }
     std::fill(out, rects.end(), nullptr);
-    return boxes.size();
+    return standing;
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include "Ticks.h"
 
 namespace {
-const Uint32 kAllSubsystems = 0xFFFF;
+// Every subsystem but SDL's callback timers: their thread wakes every millisecond for as long as
+// SDL runs, which costs the process CPU time on every frame although the framework's own timers
+// run on the game clock inside the frame. Ticks and delays work without it; a game that wants
+// SDL_AddTimer starts the subsystem itself with SDL_InitSubSystem (SDL_INIT_TIMER).
+const Uint32 kSubsystems = 0xFFFF & ~static_cast<Uint32>(SDL_INIT_TIMER);
 const int kKeyRepeatDelay = 500;
 const int kKeyRepeatInterval = 60;
 }  // namespace
@@ -23,7 +27,7 @@ Application::Application() {
     _quit = 0;
     SetApplication(this);
     _seed = Ticks::Now();
-    if (SDL_Init(kAllSubsystems) < 0) {
+    if (SDL_Init(kSubsystems) < 0) {
         DebugSet("framework/src/Application", __LINE__);
         DebugVar(-1, "Failed to Init SDL: %s", SDL_GetError());
         Quit(-1);

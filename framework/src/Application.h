@@ -15,8 +15,9 @@ public:
     // The registered application object; a game normally reads it through GetApplication.
     static Application* _theApplication;
 
-    // Registers this object and starts SDL with every subsystem, Unicode translation and key
-    // repeat. A failed start requests quit with code -1; a second object requests code -2.
+    // Registers this object and starts SDL with every subsystem but the callback timers (whose
+    // thread would wake every millisecond), Unicode translation and key repeat. A failed start
+    // requests quit with code -1; a second object requests code -2.
     Application();
     // Unregisters this object and releases SDL when it is the registered application.
     ~Application() override;

@@ -1,16 +1,17 @@
 #include "Cast.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
 #include "AnimationManager.h"
 #include "Canvas.h"
 #include "CastMember.h"
-#include "CastMemberText.h"
-#include "CastMemberDialog.h"
-#include "DialogAttachListener.h"
 #include "CastMemberCursor.h"
+#include "CastMemberDialog.h"
+#include "CastMemberText.h"
+#include "DialogAttachListener.h"
 #include "Framework.h"
 #include "Image.h"
 #include "ImageResources.h"
@@ -795,16 +796,18 @@ int Cast::MarkMoreDirty(Rectangle* rect) {
 }
 
 int Cast::MarkMoreDirty(const std::list<Rectangle*>& areas) {
+    CollectPaintAreas(areas);
     // Members outside the box around every area cannot touch one.
-    Rectangle bounds;
-    bool any = false;
-    for (const Rectangle* area : areas) {
-        if (area && !area->IsEmpty()) {
-            bounds = any ? bounds + *area : *area;
-            any = true;
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (const CastMember::PaintArea& area : _paintAreas) {
+        if (area.right != INT_MIN) {
+            left = std::min(left, area.left);
+            top = std::min(top, area.top);
+            right = std::max(right, area.right);
+            bottom = std::max(bottom, area.bottom);
         }
     }
-    if (!any) {
+    if (right == INT_MIN) {
         return 0;
     }
     int count = 0;
@@ -813,11 +816,20 @@ int Cast::MarkMoreDirty(const std::list<Rectangle*>& areas) {
             continue;
         }
         const Rectangle& total = *member->GetTotalScreenRect();
-        if (!Overlaps(total, bounds)) {
+        if (total.IsEmpty()) {
             continue;
         }
-        for (const Rectangle* area : areas) {
-            if (area && Overlaps(total, *area)) {
+        const int memberLeft = total.x;
+        const int memberTop = total.y;
+        const int memberRight = total.x + total.w;
+        const int memberBottom = total.y + total.h;
+        if (!(memberLeft < right && left < memberRight && memberTop < bottom &&
+              top < memberBottom)) {
+            continue;
+        }
+        for (const CastMember::PaintArea& area : _paintAreas) {
+            if (memberLeft < area.right && area.left < memberRight && memberTop < area.bottom &&
+                area.top < memberBottom) {
                 member->MarkDirty();
                 ++count;
                 break;
@@ -856,7 +868,8 @@ void Cast::Paint(Canvas* canvas, bool force) {
         return;
     }
     _specialFade = FadeSpecial(canvas);
-    std::list<Rectangle*>& areas = canvas->GetDirtyRects();
+    const std::list<Rectangle*>& areas = canvas->GetDirtyRects();
+    CollectPaintAreas(areas);
     bool fadeBlitted = false;
     for (auto it = _members.rbegin(); it != _members.rend(); ++it) {
         CastMember* member = *it;
@@ -868,11 +881,28 @@ void Cast::Paint(Canvas* canvas, bool force) {
             BlitFadeOverDirtyRects(canvas);
             fadeBlitted = true;
         }
-        member->UpdateAreasIfNeeded(canvas, areas, force);
+        // A member's painting may queue further areas on the canvas; the next member sees them.
+        if (areas.size() != _paintAreasOf) {
+            CollectPaintAreas(areas);
+        }
+        member->UpdateAreasIfNeeded(canvas, _paintAreas, force);
         member->ResetDirty();
     }
     if (!fadeBlitted) {
         BlitFadeOverDirtyRects(canvas);
+    }
+}
+
+void Cast::CollectPaintAreas(const std::list<Rectangle*>& areas) {
+    _paintAreas.clear();
+    _paintAreasOf = areas.size();
+    for (Rectangle* area : areas) {
+        if (!area) {
+            continue;
+        }
+        const bool empty = area->IsEmpty();
+        _paintAreas.push_back(
+            {area->x, area->y, empty ? INT_MIN : area->x + area->w, area->y + area->h, area});
     }
 }
 

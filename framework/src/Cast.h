@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "CastMember.h"
 #include "Color.h"
 #include "Debug.h"
 #include "Rectangle.h"
 
 class AnimationManager;
 class Canvas;
-class CastMember;
 class CastMemberCursor;
 class CastMemberDialog;
 class CastMemberText;
@@ -156,6 +156,7 @@ private:
     CastMember* FrontMemberAt(int x, int y);
     Receiver* FirstAcceptingReceiverAt(CastMember* member, const int* points, int count);
     void BlitFadeOverDirtyRects(Canvas* canvas);
+    void CollectPaintAreas(const std::list<Rectangle*>& areas);
     // Counts the frame; writes the new figures into the frame-rate text when one was measured.
     int MeasureFrameRate(int averageFps);
     void AdvanceTicks(unsigned time);
@@ -165,6 +166,9 @@ private:
     std::vector<CastMember*> _animating;
     std::vector<Rectangle*> _dirtyRects;
     std::vector<Rectangle*> _survivingRects;
+    // The paint canvas's dirty areas with their edges, built once per Paint for every member.
+    std::vector<CastMember::PaintArea> _paintAreas;
+    size_t _paintAreasOf = 0;
     std::vector<CastMember*> _removed;
     // The removed members being released by EndAnimationCycle; entries already done are null.
     std::vector<CastMember*> _removing;

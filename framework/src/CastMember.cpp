@@ -1,6 +1,7 @@
 #include "CastMember.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -590,11 +591,11 @@ bool CastMember::UpdateIfNeeded(Canvas* canvas, Rectangle* area, bool force) {
     return false;
 }
 
-void CastMember::UpdateAreasIfNeeded(Canvas* canvas, const std::list<Rectangle*>& areas,
+void CastMember::UpdateAreasIfNeeded(Canvas* canvas, const std::vector<PaintArea>& areas,
                                      bool force) {
     if (force) {
-        for (Rectangle* area : areas) {
-            Update(canvas, area);
+        for (const PaintArea& area : areas) {
+            Update(canvas, area.rect);
         }
         return;
     }
@@ -603,10 +604,19 @@ void CastMember::UpdateAreasIfNeeded(Canvas* canvas, const std::list<Rectangle*>
         return;
     }
     const Rectangle total = *GetTotalScreenRect();
-    for (Rectangle* area : areas) {
-        if (_dirty && Overlaps(total, *area)) {
-            Update(canvas, area);
-        } else if (!_rect.OnScreen()) {
+    // An empty rectangle overlaps nothing.
+    const int left = total.x;
+    const int top = total.y;
+    const int right = total.IsEmpty() ? INT_MIN : total.x + total.w;
+    const int bottom = total.y + total.h;
+    // Only painting can move the member; until then its place on screen stands.
+    bool onScreen = _rect.OnScreen();
+    for (const PaintArea& area : areas) {
+        if (_dirty && left < area.right && area.left < right && top < area.bottom &&
+            area.top < bottom) {
+            Update(canvas, area.rect);
+            onScreen = _rect.OnScreen();
+        } else if (!onScreen) {
             _dirty = false;
             return;
         }

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include <list>
+#include <vector>
 
 #include "Color.h"
 #include "Debug.h"
@@ -293,9 +293,18 @@ public:
     // Paints the member into one dirty area of a frame when it needs it. True when the member
     // is off screen, so that the painter skips its remaining areas.
     bool UpdateIfNeeded(Canvas* canvas, Rectangle* area, bool force);
+    // A dirty area of a frame with its edges worked out once for every member's test; an empty
+    // area has right = INT_MIN so that it overlaps nothing.
+    struct PaintArea {
+        int left;
+        int top;
+        int right;
+        int bottom;
+        Rectangle* rect;
+    };
     // UpdateIfNeeded over the areas of a frame, in order, with the member's screen rectangle
     // worked out once.
-    void UpdateAreasIfNeeded(Canvas* canvas, const std::list<Rectangle*>& areas, bool force);
+    void UpdateAreasIfNeeded(Canvas* canvas, const std::vector<PaintArea>& areas, bool force);
     static void SetSystemGravity(int gravity);
 
     // Frame bookkeeping shared with the cast and the animation manager.

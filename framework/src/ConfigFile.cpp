@@ -1,12 +1,15 @@
 #include "ConfigFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include <set>
 
@@ -203,7 +206,7 @@ ConfigFile::~ConfigFile() {
 }
 
 bool ConfigFile::ValueExists(const std::string& section, const std::string& key) {
-    return _entries.count(CombinedKey(section, key)) != 0;
+    return OwnValue(CombinedKey(section, key)).has_value();
 }
 
 std::string ConfigFile::CombinedKey(const std::string& section, const std::string& key) {
@@ -274,10 +277,10 @@ bool ConfigFile::ReadScrambledFile(bool encryptedRequired, bool silent) {
     return true;
 }
 
-// The entries of a file in the order of its lines: each one's combined key "section/key" and its
-// value, side by side in one buffer. The table is then filled in key order, each entry placed
-// at the end of the table without a search; of entries with the same key the last line's wins,
-// as when they are stored one by one.
+// The entries of a file as its lines give them: each one's combined key "section/key" and its
+// value, side by side in one buffer. Once the file is read they are put in key order (of entries
+// with the same key the last line's wins, as when they are stored one by one) and answer lookups
+// from the buffer; the table of strings is built from them only when it is asked for or changed.
 class ConfigFile::TableBuilder {
 public:
     void Reserve(size_t bytes) {
@@ -296,14 +299,8 @@ public:
             SortKey{Head(combined, 0), Head(combined, 8), static_cast<uint32_t>(_records.size())});
         _records.push_back(record);
     }
-    void Fill(EntryTable& table) {
-        if (!table.empty() || _records.size() > UINT32_MAX) {
-            for (const Record& record : _records) {
-                table.insert_or_assign(std::string(Combined(record)), NewEntry(record));
-            }
-            return;
-        }
-        // In key order; entries with the same key in the order of their lines.
+    // Puts the entries in key order, keeping the last line of each key.
+    void Finish() {
         const auto inKeyOrder = [this](const SortKey& a, const SortKey& b) {
             if (a.head != b.head) {
                 return a.head < b.head;
@@ -319,13 +316,50 @@ public:
         if (!std::is_sorted(_order.begin(), _order.end(), inKeyOrder)) {
             std::sort(_order.begin(), _order.end(), inKeyOrder);
         }
+        _sorted.clear();
+        _sorted.reserve(_order.size());
         for (size_t i = 0; i < _order.size(); ++i) {
-            // The last line of a key wins.
             if (i + 1 < _order.size() && SameKey(_order[i], _order[i + 1])) {
                 continue;
             }
-            const Record& record = _records[_order[i].index];
-            table.emplace_hint(table.end(), std::string(Combined(record)), NewEntry(record));
+            _sorted.push_back(_order[i].index);
+        }
+        std::vector<SortKey>().swap(_order);
+    }
+    size_t Size() const { return _sorted.size(); }
+    // The position of the first entry whose combined key is not below key.
+    size_t LowerBound(std::string_view key) const {
+        const auto at = std::lower_bound(
+            _sorted.begin(), _sorted.end(), key,
+            [this](uint32_t index, std::string_view k) { return Combined(_records[index]) < k; });
+        return static_cast<size_t>(at - _sorted.begin());
+    }
+    std::string_view CombinedAt(size_t position) const {
+        return Combined(_records[_sorted[position]]);
+    }
+    std::string_view SectionAt(size_t position) const {
+        const Record& record = _records[_sorted[position]];
+        return std::string_view(_text.data() + record.at, record.sectionLength);
+    }
+    std::string_view KeyAt(size_t position) const {
+        const Record& record = _records[_sorted[position]];
+        return std::string_view(_text.data() + record.at + record.sectionLength + 1,
+                                record.keyLength);
+    }
+    std::string_view ValueAt(size_t position) const {
+        const Record& record = _records[_sorted[position]];
+        return std::string_view(
+            _text.data() + record.at + record.sectionLength + 1 + record.keyLength,
+            record.valueLength);
+    }
+    // Enters every entry in the table, replacing one of the same key; into an empty table each
+    // is placed at its end without a search.
+    void MoveInto(EntryTable& table) const {
+        for (size_t position = 0; position < _sorted.size(); ++position) {
+            table.insert_or_assign(
+                table.end(), std::string(CombinedAt(position)),
+                Entry{std::string(SectionAt(position)), std::string(KeyAt(position)),
+                      MultiType(std::string(ValueAt(position)))});
         }
     }
 
@@ -344,6 +378,14 @@ private:
         uint32_t index;
     };
     static uint64_t Head(std::string_view key, size_t from) {
+        if (from + 8 <= key.size()) {
+            uint64_t bytes;
+            std::memcpy(&bytes, key.data() + from, 8);
+            if constexpr (std::endian::native == std::endian::little) {
+                bytes = __builtin_bswap64(bytes);
+            }
+            return bytes;
+        }
         uint64_t head = 0;
         for (size_t i = from; i < from + 8; ++i) {
             head = head << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
@@ -358,18 +400,63 @@ private:
         return std::string_view(_text.data() + record.at,
                                 record.sectionLength + 1 + record.keyLength);
     }
-    Entry NewEntry(const Record& record) const {
-        const char* start = _text.data() + record.at;
-        const char* value = start + record.sectionLength + 1 + record.keyLength;
-        return Entry{std::string(start, record.sectionLength),
-                     std::string(start + record.sectionLength + 1, record.keyLength),
-                     MultiType(std::string(value, record.valueLength))};
-    }
 
     std::string _text;
     std::vector<Record> _records;
     std::vector<SortKey> _order;
+    // Indices of the records in key order, one per key.
+    std::vector<uint32_t> _sorted;
 };
+
+const ConfigFile::EntryTable& ConfigFile::GetEntries() const {
+    MoveReadTableIntoEntries();
+    return _entries;
+}
+
+void ConfigFile::MoveReadTableIntoEntries() const {
+    if (!_readTable) {
+        return;
+    }
+    // Reset first: a table left half filled must not be filled again.
+    const std::unique_ptr<TableBuilder> read = std::move(_readTable);
+    read->MoveInto(_entries);
+}
+
+std::optional<std::string_view> ConfigFile::OwnValue(const std::string& combined) const {
+    if (_readTable) {
+        const size_t at = _readTable->LowerBound(combined);
+        if (at < _readTable->Size() && _readTable->CombinedAt(at) == combined) {
+            return _readTable->ValueAt(at);
+        }
+        return std::nullopt;
+    }
+    const EntryTable::const_iterator found = _entries.find(combined);
+    if (found == _entries.end()) {
+        return std::nullopt;
+    }
+    return std::string_view(found->second.value.Text());
+}
+
+// Calls visit (section, key, value) for each own entry whose combined key starts with prefix, in
+// table order. The views last until the table changes.
+template <typename Visit>
+void ConfigFile::VisitOwnEntries(const std::string& prefix, Visit visit) const {
+    const auto startsWithPrefix = [&prefix](std::string_view combined) {
+        return combined.substr(0, prefix.size()) == prefix;
+    };
+    if (_readTable) {
+        for (size_t at = _readTable->LowerBound(prefix);
+             at < _readTable->Size() && startsWithPrefix(_readTable->CombinedAt(at)); ++at) {
+            visit(_readTable->SectionAt(at), _readTable->KeyAt(at), _readTable->ValueAt(at));
+        }
+        return;
+    }
+    for (auto entry = _entries.lower_bound(prefix);
+         entry != _entries.end() && startsWithPrefix(entry->first); ++entry) {
+        visit(std::string_view(entry->second.section), std::string_view(entry->second.key),
+              std::string_view(entry->second.value.Text()));
+    }
+}
 
 namespace {
 
@@ -387,23 +474,29 @@ void ConfigFile::ReadLines(TextFileUnicode& file, bool scrambled) {
     const bool stringsFile = _fileName == kStringsFileName;
     const bool trimKeys = _globalCfg != nullptr;
     const bool trimValues = _stringsCfg != nullptr && !stringsFile;
-    TableBuilder entries;
+    auto entries = std::make_unique<TableBuilder>();
     std::string section;
     std::string marked;
     std::string decrypted;
     std::string_view line;
     for (int lineIndex = 0; file.GetLineView(line); ++lineIndex) {
         if (lineIndex == 0) {
-            entries.Reserve(file.GetLength());
+            entries->Reserve(file.GetLength());
         }
         if (scrambled) {
             DecryptLineInto(line, lineIndex, marked, decrypted);
             line = decrypted;
         }
-        ParseLine(line, section, stringsFile, trimKeys, trimValues, entries);
+        ParseLine(line, section, stringsFile, trimKeys, trimValues, *entries);
     }
     file.Close();
-    entries.Fill(_entries);
+    entries->Finish();
+    MoveReadTableIntoEntries();
+    if (_entries.empty()) {
+        _readTable = std::move(entries);
+    } else {
+        entries->MoveInto(_entries);
+    }
 }
 
 void ConfigFile::ParseLine(std::string_view line, std::string& section, bool stringsFile,
@@ -433,22 +526,23 @@ void ConfigFile::ParseLine(std::string_view line, std::string& section, bool str
 
 void ConfigFile::Store(const std::string& section, const std::string& key,
                        const std::string& value) {
+    MoveReadTableIntoEntries();
     _entries.insert_or_assign(CombinedKey(section, key), Entry{section, key, MultiType(value)});
 }
 
 MultiType ConfigFile::Find(const std::string& section, const std::string& key) {
-    EntryTable::const_iterator found = _entries.find(CombinedKey(section, key));
+    std::optional<std::string_view> found = OwnValue(CombinedKey(section, key));
     if (this == _stringsCfg) {
-        if (found != _entries.end()) {
-            return found->second.value;
+        if (found) {
+            return MultiType(std::string(*found));
         }
         DebugVar(0, "Looking for Strings %s, %s", section.c_str(), key.c_str());
         return kDoesNotExist;
     }
-    if (found == _entries.end() && _globalCfg) {
-        found = _entries.find(CombinedKey("globals", key));
+    if (!found && _globalCfg) {
+        found = OwnValue(CombinedKey("globals", key));
     }
-    if (found == _entries.end()) {
+    if (!found) {
         if (_parent) {
             return _parent->Find(section, key);
         }
@@ -457,7 +551,7 @@ MultiType ConfigFile::Find(const std::string& section, const std::string& key) {
         }
         return kDoesNotExist;
     }
-    return Substitute(found->second.value);
+    return Substitute(std::string(*found));
 }
 
 std::string ConfigFile::Substitute(const std::string& value) {
@@ -635,22 +729,20 @@ Color ConfigFile::ValueAsColor(const std::string& section, const std::string& ke
 
 std::vector<std::string> ConfigFile::GetKeysInSection(const std::string& section) {
     std::vector<std::string> keys;
-    const std::string prefix = CombinedKey(section, "");
-    for (auto entry = _entries.lower_bound(prefix);
-         entry != _entries.end() && entry->first.compare(0, prefix.size(), prefix) == 0; ++entry) {
-        if (entry->second.section == section) {
-            keys.push_back(entry->second.key);
-        }
-    }
+    VisitOwnEntries(CombinedKey(section, ""),
+                    [&](std::string_view entrySection, std::string_view key, std::string_view) {
+                        if (entrySection == section) {
+                            keys.emplace_back(key);
+                        }
+                    });
     return keys;
 }
 
 std::vector<std::string> ConfigFile::GetSectionsThatStartWith(const std::string& prefix) {
     std::vector<std::string> sections;
-    for (auto entry = _entries.lower_bound(prefix);
-         entry != _entries.end() && entry->first.compare(0, prefix.size(), prefix) == 0; ++entry) {
-        sections.push_back(entry->second.section);
-    }
+    VisitOwnEntries(prefix, [&](std::string_view section, std::string_view, std::string_view) {
+        sections.emplace_back(section);
+    });
     return sections;
 }
 
@@ -687,11 +779,13 @@ void ConfigFile::Write(const std::string& section, const std::string& key, const
 }
 
 void ConfigFile::DeleteKey(const std::string& section, const std::string& key) {
+    MoveReadTableIntoEntries();
     _entries.erase(CombinedKey(section, key));
     _dirty = true;
 }
 
 void ConfigFile::DeleteSection(const std::string& section) {
+    MoveReadTableIntoEntries();
     if (!_entries.empty()) {
         _dirty = true;
     }
@@ -710,21 +804,26 @@ std::string ConfigFile::FlushContents() const {
     std::vector<std::string> lines;
     std::string section;
     int lineIndex = 0;
-    for (const auto& [combinedKey, entry] : _entries) {
-        if (entry.section != section) {
-            section = entry.section;
-            const std::string header = "[" + section + "]";
-            if (scrambled) {
-                lines.push_back("");
-                lines.push_back(EncryptLine(header, lineIndex + 1));
-                lineIndex += 2;
-            } else {
-                lines.push_back("\n" + header);
+    VisitOwnEntries(
+        "", [&](std::string_view entrySection, std::string_view key, std::string_view value) {
+            if (entrySection != section) {
+                section = entrySection;
+                const std::string header = "[" + section + "]";
+                if (scrambled) {
+                    lines.push_back("");
+                    lines.push_back(EncryptLine(header, lineIndex + 1));
+                    lineIndex += 2;
+                } else {
+                    lines.push_back("\n" + header);
+                }
             }
-        }
-        const std::string line = entry.key + "=" + static_cast<std::string>(entry.value);
-        lines.push_back(scrambled ? EncryptLine(line, lineIndex++) : line);
-    }
+            std::string line;
+            line.reserve(key.size() + 1 + value.size());
+            line.append(key);
+            line += '=';
+            line.append(value);
+            lines.push_back(scrambled ? EncryptLine(line, lineIndex++) : line);
+        });
     return TextFileBytes(lines, _encodingKind);
 }
 
@@ -863,15 +962,15 @@ void ConfigFile::HandleSounds(bool pause) {
         Sound::UnRegisterSounds(_soundTable);
     }
     // The section's entries lie together in the table, where its combined keys begin.
-    const std::string prefix = CombinedKey(kSoundsSection, "");
-    for (auto it = _entries.lower_bound(prefix);
-         it != _entries.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
-        const Entry& entry = it->second;
-        if (entry.section != kSoundsSection) {
-            continue;
-        }
-        std::string name = entry.key;
-        const std::string path = entry.value;
+    // Collected first: making a sound may look values up.
+    std::vector<std::pair<std::string, std::string>> sounds;
+    VisitOwnEntries(CombinedKey(kSoundsSection, ""),
+                    [&](std::string_view section, std::string_view key, std::string_view value) {
+                        if (section == kSoundsSection) {
+                            sounds.emplace_back(key, value);
+                        }
+                    });
+    for (auto& [name, path] : sounds) {
         if (StripPrefix(name, kGroupPrefix)) {
             PrepareSoundGroup(name, path, pause);
             continue;

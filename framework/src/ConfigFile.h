@@ -1,6 +1,8 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,7 +93,7 @@ public:
     int NumErrors() const { return _numErrors; }
     const std::string& GetFileName() const { return _fileName; }
     int GetEncodingKind() const { return _encodingKind; }
-    const EntryTable& GetEntries() const { return _entries; }
+    const EntryTable& GetEntries() const;
 
     // The looked-up and substituted value, or "DoesNotExist".
     MultiType Find(const std::string& section, const std::string& key);
@@ -185,6 +187,12 @@ private:
     void ReadLines(TextFileUnicode& file, bool scrambled);
     // Collects the entries of the file's lines, then fills the table from them in one go.
     class TableBuilder;
+    // Moves the entries as read into the table of strings, for GetEntries and before a change.
+    void MoveReadTableIntoEntries() const;
+    // The stored value of a combined key in this file's own entries.
+    std::optional<std::string_view> OwnValue(const std::string& combined) const;
+    template <typename Visit>
+    void VisitOwnEntries(const std::string& prefix, Visit visit) const;
     void ParseLine(std::string_view line, std::string& section, bool stringsFile, bool trimKeys,
                    bool trimValues, TableBuilder& entries);
     void Store(const std::string& section, const std::string& key, const std::string& value);
@@ -209,7 +217,10 @@ private:
                           int used);
 
     int _numErrors = 0;
-    EntryTable _entries;
+    // The entries stay as read, in the file's own buffer, until the table of strings is asked
+    // for or changed; one of the two holds them.
+    mutable EntryTable _entries;
+    mutable std::unique_ptr<TableBuilder> _readTable;
     bool _dirty = false;
     std::string _fileName;
     bool _pauseAfterSounds = false;

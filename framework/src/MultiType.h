@@ -17,6 +17,7 @@ public:
     MultiType& operator=(double value);
 
     operator std::string() const { return _text; }
+    const std::string& Text() const { return _text; }
     // The text read by the C atof rules; 0 when it does not start with a number.
     operator double() const;
 

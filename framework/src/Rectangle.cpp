@@ -8,8 +8,6 @@ int Rectangle::screenH = 0;
 
 namespace {
 
-constexpr Sint16 kFreshLife = 2;
-
 Sint16 To16(long long value) {
     return static_cast<Sint16>(value);
 }
@@ -120,45 +118,6 @@ void Rectangle::operator delete(void* block, std::size_t size) noexcept {
     ::operator delete(block);
 }
 
-Rectangle::Rectangle() : Rectangle(0, 0, 0, 0) {}
-
-Rectangle::Rectangle(Sint16 x, Sint16 y, Sint16 w, Sint16 h)
-    : _sdlRect{}, x(x), y(y), w(w), h(h), life(kFreshLife) {}
-
-Rectangle::Rectangle(const Rectangle* other) : Rectangle() {
-    if (other) {
-        Set(other->x, other->y, other->w, other->h);
-    }
-}
-
-Rectangle::Rectangle(const SDL_Rect& rect) : Rectangle(&rect) {}
-
-Rectangle::Rectangle(const SDL_Rect* rect) : Rectangle() {
-    if (rect) {
-        Set(rect->x, rect->y, rect->w, rect->h);
-    }
-}
-
-Rectangle& Rectangle::operator=(const Rectangle& other) {
-    Set(other.x, other.y, other.w, other.h);
-    return *this;
-}
-
-void Rectangle::Set(int newX, int newY, int newW, int newH) {
-    SetPoint(newX, newY);
-    SetDim(newW, newH);
-}
-
-void Rectangle::SetPoint(int newX, int newY) {
-    x = To16(newX);
-    y = To16(newY);
-}
-
-void Rectangle::SetDim(int newW, int newH) {
-    w = To16(newW);
-    h = To16(newH);
-}
-
 void Rectangle::SetEmpty() {
     Set(0, 0, 0, 0);
     life = kFreshLife;
@@ -178,14 +137,6 @@ Rectangle& Rectangle::operator-=(const FrPoint& point) {
     x = To16(x - static_cast<long long>(point.x));
     y = To16(y - static_cast<long long>(point.y));
     return *this;
-}
-
-SDL_Rect* Rectangle::SdlRect() {
-    _sdlRect.x = x;
-    _sdlRect.y = y;
-    _sdlRect.w = static_cast<Uint16>(w);
-    _sdlRect.h = static_cast<Uint16>(h);
-    return &_sdlRect;
 }
 
 Rectangle Rectangle::operator+(const FrPoint& point) const {
@@ -275,10 +226,6 @@ FrPoint Rectangle::Wrap(FrPoint point) const {
     point.x = static_cast<int>(WrapInto(point.x, x, w));
     point.y = static_cast<int>(WrapInto(point.y, y, h));
     return point;
-}
-
-bool Rectangle::OnScreen() const {
-    return x < screenW && y < screenH && x + w > 0 && y + h > 0 && w > 0 && h > 0;
 }
 
 void Rectangle::SetScreenWH(int width, int height) {

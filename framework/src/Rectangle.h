@@ -12,14 +12,28 @@
 // Points and dimensions are truncated to 16 bits where they set a rectangle's fields.
 class Rectangle {
 public:
-    Rectangle();
-    Rectangle(Sint16 x, Sint16 y, Sint16 w, Sint16 h);
-    explicit Rectangle(const Rectangle* other);
-    Rectangle(const SDL_Rect& rect);
-    explicit Rectangle(const SDL_Rect* rect);
+    // Defined here, like the other small members below: dirty-area bookkeeping makes and sets
+    // rectangles many times a frame.
+    Rectangle() : Rectangle(0, 0, 0, 0) {}
+    Rectangle(Sint16 x, Sint16 y, Sint16 w, Sint16 h)
+        : _sdlRect{}, x(x), y(y), w(w), h(h), life(kFreshLife) {}
+    explicit Rectangle(const Rectangle* other) : Rectangle() {
+        if (other) {
+            Set(other->x, other->y, other->w, other->h);
+        }
+    }
+    Rectangle(const SDL_Rect& rect) : Rectangle(&rect) {}
+    explicit Rectangle(const SDL_Rect* rect) : Rectangle() {
+        if (rect) {
+            Set(rect->x, rect->y, rect->w, rect->h);
+        }
+    }
     // Copies `life` too; assignment and Copy do not.
     Rectangle(const Rectangle& other) = default;
-    Rectangle& operator=(const Rectangle& other);
+    Rectangle& operator=(const Rectangle& other) {
+        Set(other.x, other.y, other.w, other.h);
+        return *this;
+    }
     virtual ~Rectangle() = default;
 
     // Dirty-area records are made and freed many times a frame: freed blocks are kept (per
@@ -28,9 +42,18 @@ public:
     static void operator delete(void* block, std::size_t size) noexcept;
 
     void Copy(const Rectangle& other) { *this = other; }
-    void Set(int newX, int newY, int newW, int newH);
-    void SetPoint(int newX, int newY);
-    void SetDim(int newW, int newH);
+    void Set(int newX, int newY, int newW, int newH) {
+        SetPoint(newX, newY);
+        SetDim(newW, newH);
+    }
+    void SetPoint(int newX, int newY) {
+        x = static_cast<Sint16>(newX);
+        y = static_cast<Sint16>(newY);
+    }
+    void SetDim(int newW, int newH) {
+        w = static_cast<Sint16>(newW);
+        h = static_cast<Sint16>(newH);
+    }
     void SetEmpty();
     bool IsEmpty() const { return w <= 0 || h <= 0; }
 
@@ -43,7 +66,13 @@ public:
     operator FrPoint() const { return FrPoint(x, y); }
 
     // Refreshes the SDL_Rect cache from x, y, w, h and returns it.
-    SDL_Rect* SdlRect();
+    SDL_Rect* SdlRect() {
+        _sdlRect.x = x;
+        _sdlRect.y = y;
+        _sdlRect.w = static_cast<Uint16>(w);
+        _sdlRect.h = static_cast<Uint16>(h);
+        return &_sdlRect;
+    }
 
     Rectangle operator+(const FrPoint& point) const;
     Rectangle operator-(const FrPoint& point) const;
@@ -69,7 +98,9 @@ public:
     FrPoint Clip(FrPoint point) const;
     // The point wrapped into the rectangle; (0, 0) for an empty rectangle.
     FrPoint Wrap(FrPoint point) const;
-    bool OnScreen() const;
+    bool OnScreen() const {
+        return x < screenW && y < screenH && x + w > 0 && y + h > 0 && w > 0 && h > 0;
+    }
     static void SetScreenWH(int width, int height);
 
     // Overlap, counting rectangles that only touch along an edge or at a corner.
@@ -85,6 +116,9 @@ public:
     static int screenH;
 
 private:
+    // The passes a new dirty-area record gets.
+    static constexpr Sint16 kFreshLife = 2;
+
     SDL_Rect _sdlRect;
 
 public:

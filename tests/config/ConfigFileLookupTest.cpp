@@ -466,3 +466,56 @@ TEST_F(ConfigFileLookupTest, LastLineOfACombinedKeyWinsAndTheTableIsInByteOrder)
         EXPECT_EQ(table, expected);
     }
 }
+
+// Lookups are answered from the entries as read until the entry table is asked for; after that
+// they come from the table. Both must give the same answers, and a change made after either
+// writes the same file.
+TEST_F(ConfigFileLookupTest, AnswersAreTheSameBeforeAndAfterTheEntryTableIsBuilt) {
+    LoadGlobals("[Defines]\nW=640\n", nullptr);
+    const char* const text =
+        "[globals]\nvolume=80\n[frame2]\nx=<W>\n[frame1]\nb=2\na=1\n[frame1]\na=3\n"
+        "[sounds]\nclick=missing.wav\n[other]\nline without equals\n";
+    struct Query {
+        const char* section;
+        const char* key;
+    };
+    const std::vector<Query> queries = {{"frame1", "a"},
+                                        {"frame1", "b"},
+                                        {"frame2", "x"},
+                                        {"frame9", "volume"},
+                                        {"other", "line without equals"},
+                                        {"frame1", "none"},
+                                        {"", ""}};
+    const auto answers = [&queries](ConfigFile& file) {
+        std::vector<std::string> seen;
+        for (const Query& q : queries) {
+            seen.push_back(std::string(file.Value(q.section, q.key, "default")) + "|" +
+                           (file.ValueExists(q.section, q.key) ? "own" : "-"));
+        }
+        for (const std::string& key : file.GetKeysInSection("frame1")) {
+            seen.push_back("key " + key);
+        }
+        for (const std::string& section : file.GetSectionsThatStartWith("frame")) {
+            seen.push_back("section " + section);
+        }
+        return seen;
+    };
+    std::unique_ptr<ConfigFile> file = Load(text, nullptr, "cfg/lazy.cfg");
+    const std::vector<std::string> before = answers(*file);
+    EXPECT_EQ(before[0], "3|own");
+    EXPECT_EQ(before[2], "640|own");
+    EXPECT_EQ(before[3], "80|-");
+    EXPECT_EQ(file->GetEntries().size(), 6u);
+    EXPECT_EQ(answers(*file), before);
+
+    // A change as the first use of the table, and as a later one, writes the same bytes.
+    std::unique_ptr<ConfigFile> untouched = Load(text, nullptr, "cfg/first.cfg");
+    untouched->Write("frame1", "c", 4);
+    ASSERT_TRUE(untouched->Flush());
+    std::unique_ptr<ConfigFile> read = Load(text, nullptr, "cfg/second.cfg");
+    EXPECT_EQ(answers(*read), before);
+    read->Write("frame1", "c", 4);
+    ASSERT_TRUE(read->Flush());
+    EXPECT_EQ(TestFolders::ReadFile("cfg/first.cfg"), TestFolders::ReadFile("cfg/second.cfg"));
+    EXPECT_EQ(untouched->GetKeysInSection("frame1"), (std::vector<std::string>{"a", "b", "c"}));
+}

@@ -51,6 +51,9 @@ TEST(ApplicationStart, StartsSdlWithUnicodeAndKeyRepeat) {
     auto app = std::make_unique<RecordingApplication>();
     EXPECT_EQ(app.get(), Application::GetApplication());
     EXPECT_NE(0u, SDL_WasInit(SDL_INIT_VIDEO));
+    EXPECT_NE(0u, SDL_WasInit(SDL_INIT_AUDIO));
+    // No timer thread waking every millisecond.
+    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_TIMER));
     EXPECT_EQ(1, SDL_EnableUNICODE(-1));
     int delay = 0;
     int interval = 0;

@@ -92,13 +92,17 @@ TEST(DirtyRectMergeTest, TouchingAndOverlappingRectanglesBecomeOneBox) {
 // kept in the same records.
 TEST(DirtyRectMergeTest, GivesTheSameRectanglesAsRepeatedPasses) {
     std::mt19937 random(20240607);
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 500; ++round) {
         const int count = 1 + round % 150;
         const int maxSize = round % 3 == 0 ? 12 : (round % 3 == 1 ? 60 : 200);
+        // Every fifth round spreads the rectangles over nearly the whole 16-bit range.
+        const bool far = round % 5 == 4;
+        const int reach = far ? 30000 : 0;
         std::vector<Rectangle> input;
         for (int i = 0; i < count; ++i) {
-            std::uniform_int_distribution<int> x(-40, kWidth), y(-40, kHeight), w(1, maxSize),
-                h(1, maxSize);
+            std::uniform_int_distribution<int> x(-40 - reach, kWidth + reach),
+                y(-40 - reach, kHeight + reach), w(1, far ? maxSize * 20 : maxSize),
+                h(1, far ? maxSize * 20 : maxSize);
             input.emplace_back(x(random), y(random), w(random), h(random));
         }
         std::list<Rectangle*> fast = NewList(input);
