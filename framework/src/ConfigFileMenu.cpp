@@ -78,8 +78,10 @@ void ConfigFileMenu::ReadBackground() {
     const std::string section = "background";
     _backgroundImg.reset(NewImage(section, "img", false, 1, 1));
     _fadeTime = ReadInt(section, "fadetime", kNoDefault);
-    _music = ReadText(section, "music", kNoDefault);
-    _volumeSound = ReadText(section, "volumesound", kNoDefault);
+    // A menu may be silent: without these keys there is no music or sound, and nothing to
+    // report. They read as "0", as any missing file setting does.
+    _music = ReadText(section, "music", "0");
+    _volumeSound = ReadText(section, "volumesound", "0");
     _dropShadowDefault = ValueAsPoint(section, "dropshadowdefault", FrPoint(7, 7));
     _numStartButtons =
         LimitCount(section, "numstartbuttons", ReadInt(section, "numstartbuttons", kNoDefault),

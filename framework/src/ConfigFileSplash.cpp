@@ -16,7 +16,8 @@ ConfigFileSplash::ConfigFileSplash(const std::string& fileName) : ConfigFile(fil
     const std::string background = "background";
     _backgroundImg = static_cast<std::string>(Value(background, "img", kNoDefault));
     _fadeTime = ReadInt(background, "fadetime", kNoDefault);
-    _music = static_cast<std::string>(Value(background, "music", kNoDefault));
+    // A silent splash is no fault: without the key there is no music, read as "0".
+    _music = static_cast<std::string>(Value(background, "music", "0"));
     _noMenu = ReadInt(background, "nomenu", "0") != 0;
     _defaultFont = static_cast<std::string>(Value(background, "defaultfont", "fonts/arial.ttf"));
     _cursorsUsePerPixelAlpha = ReadInt(background, "cursorsuseperpixelalpha", "0") != 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -773,4 +774,38 @@ TEST(AppScriptFlow,
     EXPECT_NE(log.find("NETWORK CONNECTION FAILURE = ", first + 1), std::string::npos)
         << "one failure for each attempt";
     EXPECT_FALSE(Contains(log, "***ERROR***")) << log;
+}
+
+// The optional parts of a game's files: no skin file, no loading indicator file, no splash or
+// menu music. A game without them runs through its menu and a game, and nothing about them is
+// reported as an error, even with the global file that reports every missing required key.
+TEST(AppScriptFlow, AGameWithoutItsOptionalFilesAndKeysLogsNoErrorAboutThem) {
+    ASSERT_TRUE(WriteShellFiles(false, "checkcpu=0\n"));
+    ASSERT_TRUE(TestFolders::WriteFile("cfg/globals.cfg", "[globals]\n"));
+    ASSERT_EQ(std::remove("cfg/skin.cfg"), 0);
+    ASSERT_EQ(std::remove("cfg/loading.cfg"), 0);
+    for (const char* file : {"cfg/splash.cfg", "cfg/menu.cfg"}) {
+        std::string text = TestFolders::ReadFile(file);
+        const size_t music = text.find("music=");
+        ASSERT_NE(music, std::string::npos);
+        text.erase(music, text.find('\n', music) + 1 - music);
+        ASSERT_TRUE(TestFolders::WriteFile(file, text));
+    }
+    ASSERT_TRUE(TestFolders::WriteFile(TestFolders::Support() + "players.cfg",
+                                       "[info]\nn=2\ncurplayer=Ann\ncurplayerid=7\n"
+                                       "[players]\nAnn=1\n[playerid]\nAnn=7\n"));
+    const std::string support = TestFolders::Support();
+    ASSERT_TRUE(Framework::OkToRun());
+    auto* game = new FlowGame(false);
+    EXPECT_EQ(Application::Execute(0, nullptr), 0);
+    EXPECT_LT(game->frames, kGiveUpFrames);
+    EXPECT_EQ(game->script->initGames, 1);
+    EXPECT_EQ(game->script->GetMenuConfig()->_music, "0");
+    delete game;
+    Framework::ExitChecks();
+    const std::string log = TestFolders::ReadFile(support + "debug.txt");
+    for (const char* fault : {"NOT FOUND", "]music", "]volumesound", "Could not load"}) {
+        EXPECT_FALSE(Contains(log, fault)) << fault << "\n" << log;
+    }
+    EXPECT_TRUE(Contains(log, "No cfg/skin.cfg")) << log;
 }
