@@ -56,6 +56,7 @@ constexpr int kAssumedCpuMHz = 900;
 constexpr int kFullScreenSplashDelay = 2000;
 constexpr int kMusicFadeInMs = 500;
 constexpr int kMenuPollMs = 50;
+constexpr int kGamePollMs = 50;
 constexpr int kUpdaterPollMs = 100;
 constexpr int kThreadPollMs = 20;
 // Where the shell's own message dialogs sit among the members.
@@ -300,7 +301,6 @@ void AppScript::DoState(int state) {
             break;
         case 15:
             EnterGame();
-            ChangeState(kFirstGameState);
             break;
         case 16:
             _replayRequested = true;
@@ -550,22 +550,38 @@ void AppScript::ShowCurrentCast(Cast* cast) {
     }
 }
 
-// State 15: the game's cast is current; the game takes over from state 100.
+// State 15: the game's cast is current. A game loading thread still at work is waited for
+// with the loading indicator, and without one the game's resources load here, so InitGame
+// always finds them; then the game takes over from state 100.
 void AppScript::EnterGame() {
-    if (AnimationManager* manager = GetAnimationManager()) {
+    AnimationManager* manager = GetAnimationManager();
+    if (manager && !_waitingForGameResources) {
         manager->SetMasterAlpha(0);
         manager->SetFadePriority(-2);
+    }
+    if (_gameLoadingThread && _gameLoadingThread->IsRunning()) {
+        _waitingForGameResources = true;
+        ShowLoadingText();
+        SameState(kGamePollMs);
+        return;
+    }
+    if (_waitingForGameResources) {
+        _waitingForGameResources = false;
+        EndLoadingText();
+    }
+    if (!_gameLoadStarted && _framework) {
+        _gameLoadStarted = true;
+        _framework->LoadGameResources(false);
+    }
+    if (manager) {
         manager->SetMasterInput(true);
     }
     InitGame();
     if (NoMenu()) {
         DeleteSplashObjects();
     }
-    if (!_gameLoadStarted && _framework) {
-        _gameLoadStarted = true;
-        _framework->LoadGameResources(false);
-    }
     _gameStarted = true;
+    ChangeState(kFirstGameState);
 }
 
 // State 17: the game's screen fades out on the way back to the menu (or into a new game).

@@ -110,7 +110,8 @@ public:
 
     // Blocks until both loading threads have ended, then deletes them.
     virtual void WaitOnThreads();
-    // Hooks a game fills: entering and leaving the game.
+    // Hooks a game fills: entering and leaving the game. InitGame runs once the game's
+    // resources (Framework::LoadGameResources) are loaded.
     virtual void InitGame();
     // Called when the game is left (state 19, after the fade out) to delete what InitGame made.
     virtual void DestroyGame();
@@ -346,6 +347,8 @@ private:
     // deleted) must not make the shell load them again.
     bool _menuLoadStarted = false;
     bool _gameLoadStarted = false;
+    // State 15 polls a game loading thread that is still at work.
+    bool _waitingForGameResources = false;
     // The web updater's answer, kept from state 7 until state 10 acts on it once.
     std::string _updaterResponse;
     bool _connectDialogShown = false;

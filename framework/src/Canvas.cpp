@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "Application.h"
@@ -1180,6 +1183,16 @@ SDL_Surface* LoadFromTwin(Debug& log, std::FILE* twin, const std::string& name) 
     return DecodeImage(log, buffer, name);
 }
 
+// Whether the twin of this name fails to be written for the first time in this run: a picture
+// loaded again and again from a read-only folder is reported once. Loading threads come here
+// too.
+bool FirstTwinFailure(const std::string& twinName) {
+    static std::mutex lock;
+    static std::set<std::string> failed;
+    std::lock_guard<std::mutex> guard(lock);
+    return failed.insert(twinName).second;
+}
+
 // Scrambles the plain file's bytes into its twin; false (logged) when the twin cannot be written.
 // The twin is replaced atomically, so a crash or a full disk never leaves a partial twin that
 // later runs would prefer over the plain file.
@@ -1188,7 +1201,7 @@ bool WriteTwin(Debug& log, const std::vector<Uint8>& plain, const std::string& t
     ScrambleBytes(reinterpret_cast<Uint8*>(contents.data()), contents.size());
     std::string error;
     const bool written = AtomicFileWriter::Write(twinName, contents, error);
-    if (!written) {
+    if (!written && FirstTwinFailure(twinName)) {
         log.DebugVar(0, "Can't write encrypted image file %s - loading the plain file: %s",
                      twinName.c_str(), error.c_str());
     }

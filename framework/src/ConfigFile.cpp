@@ -1205,3 +1205,17 @@ bool ConfigFile::ParseWholeNumber(const std::string& text, int& number) {
     number = static_cast<int>(read);
     return true;
 }
+
+int ConfigFile::ReadIntLoggedAt(const char* sourceFile, int line, const std::string& section,
+                                const std::string& key, const std::string& defaultValue) {
+    const std::string text = Value(section, key, defaultValue);
+    int number = 0;
+    if (ParseWholeNumber(text, number)) {
+        return number;
+    }
+    const int fallback = defaultValue == kNoDefault ? 0 : std::atoi(defaultValue.c_str());
+    DebugSet(sourceFile, line);
+    DebugVar(-1, "%s %s/%s=%s is not a valid number - using %d", _label.c_str(), section.c_str(),
+             key.c_str(), text.c_str(), fallback);
+    return fallback;
+}

@@ -171,6 +171,11 @@ protected:
     // A finite number that fits an int, optionally followed by blanks (an inline comment
     // leaves them), truncated toward zero; false for anything else.
     static bool ParseWholeNumber(const std::string& text, int& number);
+    // The key's number truncated to int; "NoDefault" marks a required key. A value that is not
+    // a number is logged as an error at the given source location (the reading class's own
+    // file) and gives the default (0 for a required key).
+    int ReadIntLoggedAt(const char* sourceFile, int line, const std::string& section,
+                        const std::string& key, const std::string& defaultValue);
     // The kind files are written with (1 plain 8-bit, 4 UTF-8 with mark).
     void SetEncodingKind(int kind) { _encodingKind = kind; }
 

@@ -1,7 +1,6 @@
 #include "ConfigFileMenu.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "Font.h"
 
@@ -78,8 +77,10 @@ void ConfigFileMenu::ReadBackground() {
     const std::string section = "background";
     _backgroundImg.reset(NewImage(section, "img", false, 1, 1));
     _fadeTime = ReadInt(section, "fadetime", kNoDefault);
-    _music = ReadText(section, "music", kNoDefault);
-    _volumeSound = ReadText(section, "volumesound", kNoDefault);
+    // A menu may be silent: without these keys there is no music or sound, and nothing to
+    // report. They read as "0", as any missing file setting does.
+    _music = ReadText(section, "music", "0");
+    _volumeSound = ReadText(section, "volumesound", "0");
     _dropShadowDefault = ValueAsPoint(section, "dropshadowdefault", FrPoint(7, 7));
     _numStartButtons =
         LimitCount(section, "numstartbuttons", ReadInt(section, "numstartbuttons", kNoDefault),
@@ -226,16 +227,7 @@ void ConfigFileMenu::ReadNumSeparator() {
 
 int ConfigFileMenu::ReadInt(const std::string& section, const std::string& key,
                             const std::string& defaultValue) {
-    const std::string text = Value(section, key, defaultValue);
-    int number = 0;
-    if (ParseWholeNumber(text, number)) {
-        return number;
-    }
-    const int fallback = defaultValue == kNoDefault ? 0 : std::atoi(defaultValue.c_str());
-    DebugSet(kSourceFile, __LINE__);
-    DebugVar(-1, "%s %s/%s=%s is not a valid number - using %d", _label.c_str(), section.c_str(),
-             key.c_str(), text.c_str(), fallback);
-    return fallback;
+    return ReadIntLoggedAt(kSourceFile, __LINE__, section, key, defaultValue);
 }
 
 std::string ConfigFileMenu::ReadText(const std::string& section, const std::string& key,

@@ -1,10 +1,5 @@
 #include "ConfigFileSplash.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <limits>
-
 namespace {
 
 const char* const kSourceFile = "framework/src/ConfigFileSplash";
@@ -16,7 +11,8 @@ ConfigFileSplash::ConfigFileSplash(const std::string& fileName) : ConfigFile(fil
     const std::string background = "background";
     _backgroundImg = static_cast<std::string>(Value(background, "img", kNoDefault));
     _fadeTime = ReadInt(background, "fadetime", kNoDefault);
-    _music = static_cast<std::string>(Value(background, "music", kNoDefault));
+    // A silent splash is no fault: without the key there is no music, read as "0".
+    _music = static_cast<std::string>(Value(background, "music", "0"));
     _noMenu = ReadInt(background, "nomenu", "0") != 0;
     _defaultFont = static_cast<std::string>(Value(background, "defaultfont", "fonts/arial.ttf"));
     _cursorsUsePerPixelAlpha = ReadInt(background, "cursorsuseperpixelalpha", "0") != 0;
@@ -37,14 +33,5 @@ ConfigFileSplash::Cursor ConfigFileSplash::ReadCursor(const std::string& section
 
 int ConfigFileSplash::ReadInt(const std::string& section, const std::string& key,
                               const std::string& defaultValue) {
-    const std::string text = Value(section, key, defaultValue);
-    int number = 0;
-    if (ParseWholeNumber(text, number)) {
-        return number;
-    }
-    const int fallback = defaultValue == kNoDefault ? 0 : std::atoi(defaultValue.c_str());
-    DebugSet(kSourceFile, __LINE__);
-    DebugVar(-1, "%s %s/%s=%s is not a valid number - using %d", _label.c_str(), section.c_str(),
-             key.c_str(), text.c_str(), fallback);
-    return fallback;
+    return ReadIntLoggedAt(kSourceFile, __LINE__, section, key, defaultValue);
 }

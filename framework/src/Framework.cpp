@@ -375,7 +375,11 @@ void Framework::SetDialogAttributes() {}
 
 ConfigFile* Framework::GetThemeConfig() {
     if (!_skin) {
-        _skin = std::make_unique<ConfigFile>(kSkinFile);
+        // The skin is optional: without one, each dialog file stands on its own.
+        _skin = std::make_unique<ConfigFile>(kSkinFile, false, false, false, true);
+        if (_skin->NumErrors() > 0) {
+            DebugVar(0, "No %s: the dialog files stand on their own", kSkinFile);
+        }
     }
     return _skin.get();
 }

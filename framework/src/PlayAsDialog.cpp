@@ -9,7 +9,6 @@
 #include "ConfigFileEnterNameDialog.h"
 #include "ConfigFilePlayAsDialog.h"
 #include "ConfigFilePlayers.h"
-#include "Control.h"
 #include "DeleteNameDialog.h"
 #include "DialogItem.h"
 #include "EnterNameDialog.h"
@@ -101,14 +100,17 @@ void PlayAsDialog::Animate(unsigned time) {
     }
 }
 
-int PlayAsDialog::ChildX() {
-    Control* background = GetBackgroundControl();
-    return GetX() + (background ? background->GetPos().x : 0);
-}
-
-int PlayAsDialog::ChildY() {
-    Control* background = GetBackgroundControl();
-    return GetY() + (background ? background->GetPos().y : 0);
+void PlayAsDialog::ShowOverThis(CastMemberDialogResizable* dialog) {
+    const FrPoint ownPosition = dialog->GetCfgPos();
+    if (ownPosition.x != -1 || ownPosition.y != -1) {
+        // Its file places it.
+        dialog->Show(0, 0, -1, -1, true, kSubDialogPriority);
+        return;
+    }
+    // Init has sized it already.
+    const int x = GetX() + (GetW() - dialog->GetW()) / 2;
+    const int y = GetY() + (GetH() - dialog->GetH()) / 2;
+    dialog->Show(0, 0, std::max(0, x), std::max(0, y), true, kSubDialogPriority);
 }
 
 void PlayAsDialog::OpenEnterNameDialog() {
@@ -123,7 +125,7 @@ void PlayAsDialog::OpenEnterNameDialog() {
     _script->SetEnterNameDialog(dialog);
     dialog->SetUppercaseOnly(_uppercaseOnly);
     dialog->Init(_script->GetEnterNameDialogConfig(), "dialog");
-    dialog->Show(0, 0, ChildX(), ChildY(), true, kSubDialogPriority);
+    ShowOverThis(dialog);
 }
 
 void PlayAsDialog::OpenDeleteNameDialog() {
@@ -138,7 +140,7 @@ void PlayAsDialog::OpenDeleteNameDialog() {
                              AppScript::kDeleteNameDialog, nullptr, entries[index], this);
     _script->SetDeleteNameDialog(dialog);
     dialog->Init(_script->GetDeleteNameDialogConfig(), "dialog");
-    dialog->Show(0, 0, ChildX(), ChildY(), true, kSubDialogPriority);
+    ShowOverThis(dialog);
 }
 
 void PlayAsDialog::ScrollToEnd() {

@@ -48,10 +48,10 @@ private:
     void AddEnteredName();
     void RemoveDeletedName();
     void OkPressed(int button);
-    // Where the enter-name and delete-name dialogs are shown: the top-left of this dialog's
-    // frame (its background control) on the screen.
-    int ChildX();
-    int ChildY();
+    // Shows the enter-name or delete-name dialog over this one, centred on it (one of this
+    // dialog's size covers it exactly, a smaller one leaves its frame around it), unless the
+    // dialog's own file gives its position.
+    void ShowOverThis(CastMemberDialogResizable* dialog);
     int SelectedIndex();
     void ScrollToEnd();
     void RepaintList();

@@ -222,16 +222,7 @@ bool SpriteRunnerConfigFile::DeleteKeyframeChange(int frame, int sprite,
 
 int SpriteRunnerConfigFile::ReadInt(const std::string& section, const std::string& key,
                                     const std::string& defaultValue) {
-    const std::string text = Value(section, key, defaultValue);
-    int number = 0;
-    if (ParseWholeNumber(text, number)) {
-        return number;
-    }
-    const int fallback = defaultValue == kNoDefault ? 0 : std::atoi(defaultValue.c_str());
-    DebugSet(kSourceFile, __LINE__);
-    DebugVar(-1, "%s %s/%s=%s is not a valid number - using %d", _label.c_str(), section.c_str(),
-             key.c_str(), text.c_str(), fallback);
-    return fallback;
+    return ReadIntLoggedAt(kSourceFile, __LINE__, section, key, defaultValue);
 }
 
 float SpriteRunnerConfigFile::ReadFloat(const std::string& section, const std::string& key,

@@ -204,6 +204,8 @@ TEST_P(KeyframeTimingTest, TheFrameTotalNeverDividesByZeroNorOverflows) {
     const std::string log = NewLog();
     if (*c.logged) {
         EXPECT_TRUE(Contains(log, c.logged)) << log;
+        // reported at the keyframe file's own place
+        EXPECT_TRUE(Contains(log, "File: framework/src/SpriteRunnerConfigFile ")) << log;
     } else {
         EXPECT_FALSE(Contains(log, "***ERROR***")) << log;
     }

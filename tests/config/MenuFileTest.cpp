@@ -336,6 +336,18 @@ TEST_F(MenuFileTest, CountsOutsideTheirRangeAreLimitedAndLogged) {
     EXPECT_TRUE(Contains(log, "animations/num=50000000 is outside 0-1000 - using 1000")) << log;
 }
 
+TEST_F(MenuFileTest, ANumberThatIsNoNumberIsLoggedAtTheMenuFilesOwnPlaceAndGivesTheDefault) {
+    WriteMenu("[background]\nfadetime=slow\n[quitbutton]\nimg=gfx/button.bmp\npri=high\n");
+    std::unique_ptr<ConfigFileMenu> menu = ReadMenu();
+    EXPECT_EQ(menu->_fadeTime, 0);
+    const std::string log = NewLog();
+    EXPECT_TRUE(
+        Contains(log, "ConfigFileMenu background/fadetime=slow is not a valid number - using 0"))
+        << log;
+    EXPECT_TRUE(Contains(log, "quitbutton/pri=high is not a valid number")) << log;
+    EXPECT_TRUE(Contains(log, "File: framework/src/ConfigFileMenu ")) << log;
+}
+
 TEST_F(MenuFileTest, NewsKeysAreLeftUnreadWithoutANewsFontWhileWelcomeKeysAreRequired) {
     ASSERT_TRUE(TestFolders::WriteFile("cfg/globals.cfg", "[Defines]\nW=1\n"));
     ConfigFile::LoadGlobals();  // turns on fast failure: missing required keys are reported

@@ -115,10 +115,12 @@ TEST_F(SplashFileTest, MissingRequiredKeyIsReportedWithFastFailure) {
     WriteSplash("[background]\nimg=splash.png\nfadetime=500\n");
     ConfigFileSplash splash;
     const std::string log = NewLog();
-    EXPECT_TRUE(Contains(log, "Missing Value for cfg/splash.cfg::[background]music"));
     EXPECT_TRUE(Contains(log, "Missing Value for cfg/splash.cfg::[waitcursor]frames"));
     EXPECT_FALSE(Contains(log, "[background]fadetime"));
-    EXPECT_FALSE(Contains(log, "[background]nomenu"));  // optional keys stay quiet
+    // optional keys stay quiet; a splash without music is silent, not faulty
+    EXPECT_FALSE(Contains(log, "[background]nomenu"));
+    EXPECT_FALSE(Contains(log, "[background]music"));
+    EXPECT_EQ(splash._music, "0");
 }
 
 TEST_F(SplashFileTest, MalformedValuesAreLoggedAndGiveTheDefault) {

@@ -25,6 +25,14 @@ std::string WorkPath(const std::string& name) {
     return TestFolders::Work() + "/" + name;
 }
 
+int Occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 std::string Scrambled(std::string bytes) {
     for (char& byte : bytes) {
         byte = static_cast<char>(byte ^ 1);
@@ -189,7 +197,13 @@ TEST(CanvasLoadTest, PlainImageLoadsWhenItsTwinCannotBeCreated) {
         ASSERT_NE(surface, nullptr) << c.what;
         EXPECT_EQ(PictureOf(surface), (Rows{"rg"})) << c.what;
         EXPECT_FALSE(TestFolders::Exists(name + "e")) << c.what;
-        EXPECT_NE(Log().find("Can't write encrypted image file " + name + "e"), std::string::npos)
+        // Loaded again, it is not reported again.
+        for (int again = 0; again < 2; ++again) {
+            SDL_Surface* reloaded = Canvas::LoadImgToSurface(name);
+            ASSERT_NE(reloaded, nullptr) << c.what;
+            SDL_FreeSurface(reloaded);
+        }
+        EXPECT_EQ(Occurrences(Log(), "Can't write encrypted image file " + name + "e"), 1)
             << c.what;
     }
 }

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -305,10 +308,12 @@ TEST(AppScriptFlow, SplashMenuGameReplayAndBackToTheMenuThenQuit) {
     const std::vector<int> expected = {0,  1,   2,  6,  8,  9,  10, 11, 12, 13,  14,
                                        15, 100, 16, 17, 18, 19, 12, 14, 15, 100, 17,
                                        18, 19,  8,  9,  10, 11, 20, 21, 22};
-    // State 8 may poll while the menu thread still loads.
+    // States 8 and 15 may poll while the menu or game thread still loads.
     std::vector<int> passed;
     for (int state : script.states) {
-        if (passed.empty() || !(state == 8 && passed.back() == 8)) {
+        const bool polling =
+            (state == 8 || state == 15) && !passed.empty() && passed.back() == state;
+        if (!polling) {
             passed.push_back(state);
         }
     }
@@ -440,6 +445,163 @@ TEST(AppScriptFlow, TheLoadingIndicatorShowsWhileTheMenuIsNotReadyAndClosesWhenI
     EXPECT_FALSE(Contains(log, "***ERROR***")) << log;
     EXPECT_FALSE(Contains(log, "Object Not Cleaned UP")) << log;
 }
+
+namespace {
+
+// A shell whose InitGame notes, each time, whether the game's resources were there.
+class ResourceCheckingScript : public FlowScript {
+public:
+    ResourceCheckingScript(Framework* framework, GameTime* gameTime,
+                           const std::atomic<bool>& loaded)
+        : FlowScript(framework, gameTime), _loaded(loaded) {}
+
+    void InitGame() override {
+        resourcesAtInit.push_back(_loaded.load());
+        FlowScript::InitGame();
+    }
+
+    std::vector<bool> resourcesAtInit;
+
+private:
+    const std::atomic<bool>& _loaded;
+};
+
+// A game whose resources take a while: its loading hook holds until the test lets it go. The
+// user starts a game from the menu at once, plays again, then quits.
+class SlowResourcesGame : public Framework {
+public:
+    explicit SlowResourcesGame(bool holdResources) : hold(holdResources) {}
+
+    bool OnInit(int argc, char** argv) override {
+        if (!Framework::OnInit(argc, argv)) {
+            return false;
+        }
+        script = std::make_unique<ResourceCheckingScript>(
+            this, GetAnimationManager()->GetGameTime(), loaded);
+        GetAnimationManager()->SetScript(script.get());
+        return true;
+    }
+
+    bool LoadGameResources(bool onThread) override {
+        ++gameLoads;
+        loadedOnThread = onThread;
+        while (hold) {
+            SDL_Delay(2);
+        }
+        loaded = true;
+        return true;
+    }
+
+    void DoIt() override {
+        clock.Advance(kFrameMs);
+        Framework::DoIt();
+        if (++frames > kGiveUpFrames) {
+            hold = false;
+            Application::Quit(99);
+            return;
+        }
+        PlayUser();
+    }
+
+    std::unique_ptr<ResourceCheckingScript> script;
+    TestClock clock;
+    std::atomic<bool> hold;
+    std::atomic<bool> loaded{false};
+    std::atomic<int> gameLoads{0};
+    std::atomic<bool> loadedOnThread{false};
+    int frames = 0;
+    int framesWaiting = 0;
+    bool initRanWhileWaiting = false;
+    bool shownWhileWaiting = false;
+    bool hiddenInTheGame = false;
+
+private:
+    CastMemberTextImage* Indicator() { return script->GetLoadingText(script->GetGameCast()); }
+
+    void PlayUser() {
+        const int state = script->GetState();
+        if (state == 11 && !_clicked) {
+            Click(kStartX, kButtonY);
+            _clicked = true;
+        } else if (state == 15 && hold && ++framesWaiting == 10) {
+            CastMemberTextImage* indicator = Indicator();
+            shownWhileWaiting = indicator && script->GetGameCast()->Contains(indicator) &&
+                                indicator->IsVisible() && indicator->GetText() == "Loading";
+            initRanWhileWaiting = script->initGames > 0;
+            hold = false;
+        } else if (state == AppScript::kFirstGameState && script->initGames == 1 && !_replayed) {
+            // A shell that did not wait must not leave the worker held.
+            hold = false;
+            script->ChangeState(AppScript::kStatePlayAgain);
+            _replayed = true;
+        } else if (state == AppScript::kFirstGameState && script->initGames == 2 && !_quitting) {
+            CastMemberTextImage* indicator = Indicator();
+            hiddenInTheGame = !indicator || !indicator->IsVisible();
+            script->ChangeState(AppScript::kStateQuit);
+            _quitting = true;
+        }
+    }
+
+    bool _clicked = false;
+    bool _replayed = false;
+    bool _quitting = false;
+};
+
+struct GameLoadingCase {
+    const char* name;
+    const char* settings;
+    bool noMenu;
+    bool onThread;
+};
+
+void PrintTo(const GameLoadingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GameResourcesBeforeInitGame : public testing::TestWithParam<GameLoadingCase> {};
+
+}  // namespace
+
+// However the game's resources load, InitGame finds them there, and they load only once over
+// two games. A loading thread still at work when the user starts a game is waited for with the
+// loading indicator on the game's cast.
+TEST_P(GameResourcesBeforeInitGame, AndLoadOnceAcrossAReplay) {
+    const GameLoadingCase& param = GetParam();
+    ASSERT_TRUE(WriteShellFiles(param.noMenu, param.settings));
+    const std::string support = TestFolders::Support();
+    ASSERT_TRUE(TestFolders::WriteFile(support + "players.cfg",
+                                       "[info]\nn=2\ncurplayer=Ann\ncurplayerid=7\n"
+                                       "[players]\nAnn=1\n[playerid]\nAnn=7\n"));
+    ASSERT_TRUE(Framework::OkToRun());
+    auto* game = new SlowResourcesGame(param.onThread);
+    EXPECT_EQ(Application::Execute(0, nullptr), 0);
+    EXPECT_LT(game->frames, kGiveUpFrames);
+    ResourceCheckingScript& script = *game->script;
+    EXPECT_EQ(script.resourcesAtInit, (std::vector<bool>{true, true}));
+    EXPECT_EQ(game->gameLoads.load(), 1);
+    EXPECT_EQ(game->loadedOnThread.load(), param.onThread);
+    EXPECT_EQ(script.GetGameLoadingThread(), nullptr);
+    if (param.onThread) {
+        EXPECT_EQ(game->framesWaiting, 10) << "state 15 waited for the thread";
+        EXPECT_FALSE(game->initRanWhileWaiting);
+        EXPECT_TRUE(game->shownWhileWaiting);
+        EXPECT_TRUE(game->hiddenInTheGame);
+    }
+    EXPECT_EQ(script.states.back(), 22);
+    delete game;
+    Framework::ExitChecks();
+    const std::string log = TestFolders::ReadFile(support + "debug.txt");
+    EXPECT_FALSE(Contains(log, "***ERROR***")) << log;
+    EXPECT_FALSE(Contains(log, "Object Not Cleaned UP")) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AppScriptFlow, GameResourcesBeforeInitGame,
+    testing::Values(
+        GameLoadingCase{"StillLoadingOnAThread", "checkcpu=0\n", false, true},
+        GameLoadingCase{"WithoutAThread", "checkcpu=0\nallowloadingthread=0\n", false, false},
+        GameLoadingCase{"WithoutAThreadOrMenu", "checkcpu=0\nallowloadingthread=0\n", true, false}),
+    [](const testing::TestParamInfo<GameLoadingCase>& info) { return info.param.name; });
 
 namespace {
 
@@ -612,4 +774,38 @@ TEST(AppScriptFlow,
     EXPECT_NE(log.find("NETWORK CONNECTION FAILURE = ", first + 1), std::string::npos)
         << "one failure for each attempt";
     EXPECT_FALSE(Contains(log, "***ERROR***")) << log;
+}
+
+// The optional parts of a game's files: no skin file, no loading indicator file, no splash or
+// menu music. A game without them runs through its menu and a game, and nothing about them is
+// reported as an error, even with the global file that reports every missing required key.
+TEST(AppScriptFlow, AGameWithoutItsOptionalFilesAndKeysLogsNoErrorAboutThem) {
+    ASSERT_TRUE(WriteShellFiles(false, "checkcpu=0\n"));
+    ASSERT_TRUE(TestFolders::WriteFile("cfg/globals.cfg", "[globals]\n"));
+    ASSERT_EQ(std::remove("cfg/skin.cfg"), 0);
+    ASSERT_EQ(std::remove("cfg/loading.cfg"), 0);
+    for (const char* file : {"cfg/splash.cfg", "cfg/menu.cfg"}) {
+        std::string text = TestFolders::ReadFile(file);
+        const size_t music = text.find("music=");
+        ASSERT_NE(music, std::string::npos);
+        text.erase(music, text.find('\n', music) + 1 - music);
+        ASSERT_TRUE(TestFolders::WriteFile(file, text));
+    }
+    ASSERT_TRUE(TestFolders::WriteFile(TestFolders::Support() + "players.cfg",
+                                       "[info]\nn=2\ncurplayer=Ann\ncurplayerid=7\n"
+                                       "[players]\nAnn=1\n[playerid]\nAnn=7\n"));
+    const std::string support = TestFolders::Support();
+    ASSERT_TRUE(Framework::OkToRun());
+    auto* game = new FlowGame(false);
+    EXPECT_EQ(Application::Execute(0, nullptr), 0);
+    EXPECT_LT(game->frames, kGiveUpFrames);
+    EXPECT_EQ(game->script->initGames, 1);
+    EXPECT_EQ(game->script->GetMenuConfig()->_music, "0");
+    delete game;
+    Framework::ExitChecks();
+    const std::string log = TestFolders::ReadFile(support + "debug.txt");
+    for (const char* fault : {"NOT FOUND", "]music", "]volumesound", "Could not load"}) {
+        EXPECT_FALSE(Contains(log, fault)) << fault << "\n" << log;
+    }
+    EXPECT_TRUE(Contains(log, "No cfg/skin.cfg")) << log;
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,9 @@ bool WritePlayerShellFiles() {
     const std::string frame = "[dialog]\ncontrols=ctl\nminsize=300,200\n" + fontKeys +
                               "[ctl]\n1=bg\n[bg]\ntype=background\nheaderheight=0\n"
                               "tileimage=gfx/tiles.bmp\n";
+    // The name dialogs are smaller than the play-as dialog they are shown over.
+    std::string nameFrame = frame;
+    nameFrame.replace(nameFrame.find("300,200"), 7, "280,190");
     auto button = [](const std::string& section, const std::string& pos) {
         return "[" + section + "]\nimg=gfx/small.bmp\npos=" + pos + "\n";
     };
@@ -85,14 +89,14 @@ bool WritePlayerShellFiles() {
     ok =
         ok && TestFolders::WriteFile(
                   "cfg/dentername.cfg",
-                  frame + "[bodytext]\nstr=Your name\npos=20,20\ndim=200,20\n" + fontKeys +
+                  nameFrame + "[bodytext]\nstr=Your name\npos=20,20\ndim=200,20\n" + fontKeys +
                       button("okbutton", "20,160") + button("cancelbutton", "60,160") +
                       "[textinput]\npos=20,60\ndim=200,20\nlimit=10\n" + fontKeys +
                       "col=255,255,255\nbackcol=0,0,0\n[info]\npos=20,100\nwidth=250\n" + fontKeys +
                       "col=255,255,255\n[text]\nenter1=Up to\nenter2=letters\n"
                       "cannotbeempty=Please type a name\nalreadyinuse=That name is taken\n");
     ok = ok && TestFolders::WriteFile("cfg/ddelname.cfg",
-                                      frame + "[bodytext]\nstr=Sure?\ndim=200,40\n" + fontKeys +
+                                      nameFrame + "[bodytext]\nstr=Sure?\ndim=200,40\n" + fontKeys +
                                           "[deletetext]\nstr=x\npos=20,60\n" + fontKeys +
                                           "[yesbutton]\nimg=gfx/button.bmp\npos=20,160\nenter=1\n"
                                           "[nobutton]\nimg=gfx/button.bmp\npos=80,160\nesc=1\n");
@@ -109,6 +113,28 @@ bool WritePlayerShellFiles() {
                                       "[okbutton]\n" +
                                           picture);
     return ok;
+}
+
+// How far the centre of a dialog shown over another is from that one's centre, and whether it
+// is smaller (so that its placement shows).
+struct Placement {
+    int dx = 1000;
+    int dy = 1000;
+    bool smaller = false;
+};
+
+Placement PlacementOver(CastMember* over, CastMember* under) {
+    Placement placement;
+    placement.dx = (over->GetX() + over->GetW() / 2) - (under->GetX() + under->GetW() / 2);
+    placement.dy = (over->GetY() + over->GetH() / 2) - (under->GetY() + under->GetH() / 2);
+    placement.smaller = over->GetW() < under->GetW() && over->GetH() < under->GetH();
+    return placement;
+}
+
+void ExpectCentredOver(const Placement& placement) {
+    EXPECT_TRUE(placement.smaller);
+    EXPECT_LE(std::abs(placement.dx), 1);
+    EXPECT_LE(std::abs(placement.dy), 1);
 }
 
 // A shell without a welcome line that still asks for a player before the first game.
@@ -168,6 +194,7 @@ protected:
 class PlayerGame : public PlayerFlowGame {
 public:
     std::string emptyNameInfo;
+    Placement enterNamePlacement;
     std::string playerName;
     std::string playerFile;
 
@@ -188,6 +215,7 @@ private:
                 break;
             case 1:  // the enter-name dialog opens by itself: there are no players yet
                 if (EnterName() && EnterName()->IsShown() && !EnterName()->Fading()) {
+                    enterNamePlacement = PlacementOver(EnterName(), script->GetPlayAsDialog());
                     Key(SDLK_RETURN, 13);
                     ++_step;
                 }
@@ -230,6 +258,7 @@ public:
     std::vector<std::string> listBefore;
     std::vector<std::string> listAfter;
     bool autoOpened = false;
+    Placement deleteNamePlacement;
 
 private:
     void PlayUser() override {
@@ -253,6 +282,7 @@ private:
             case 2:
                 if (script->GetDeleteNameDialog() && script->GetDeleteNameDialog()->IsShown() &&
                     !script->GetDeleteNameDialog()->Fading()) {
+                    deleteNamePlacement = PlacementOver(script->GetDeleteNameDialog(), playAs);
                     Key(SDLK_RETURN, 13);
                     ++_step;
                 }
@@ -292,6 +322,7 @@ TEST(PlayAsFlow, DeletingTheCurrentPlayerRemovesHerProfileAndNothingOutsideTheSu
     EXPECT_EQ(game->listBefore, (std::vector<std::string>{"New player", "Ann", "Bob"}));
     EXPECT_EQ(game->listAfter, (std::vector<std::string>{"New player", "Bob"}));
     EXPECT_FALSE(game->autoOpened);
+    ExpectCentredOver(game->deleteNamePlacement);
     delete game;
     {
         ConfigFilePlayers players(support + "players.cfg");
@@ -312,6 +343,7 @@ TEST(PlayAsFlow, StartingWithoutPlayerCreatesOneThroughTheDialogsAndPlaysAsIt) {
     EXPECT_EQ(Application::Execute(0, nullptr), 0);
     EXPECT_LT(game->frames, kGiveUpFrames);
     EXPECT_EQ(game->emptyNameInfo, "Please type a name");
+    ExpectCentredOver(game->enterNamePlacement);
     EXPECT_EQ(game->script->initGames, 1);
     EXPECT_EQ(game->playerName, "Zoe");
     EXPECT_EQ(game->playerFile, support + "Zoe.plr");
