@@ -72,9 +72,11 @@ Cast::~Cast() {
     if (_cursor && _cursor->GetCast() == this) {
         _cursor->SetCast(nullptr);
     }
-    EndAnimationCycle();
+    FinishRemovals();
     _fadeCanvas = nullptr;
     DestroyCastMembers();
+    // Members deleted above may have removed others (a dialog takes its sub-dialog with it).
+    FinishRemovals();
     ReleaseBackground();
     if (_zoomedBackground) {
         SDL_FreeSurface(_zoomedBackground);
@@ -244,6 +246,16 @@ void Cast::EndAnimationCycle() {
     }
     _removing.clear();
     _endingCycle = false;
+}
+
+// No frame end follows a cast's last one, so the end of frame runs until no removed member
+// waits: releasing one may remove another. The passes are bounded in case members keep removing
+// each other.
+void Cast::FinishRemovals() {
+    constexpr int kMaxPasses = 16;
+    for (int pass = 0; pass < kMaxPasses && !_removed.empty(); ++pass) {
+        EndAnimationCycle();
+    }
 }
 
 bool Cast::Contains(CastMember* member) {

@@ -141,6 +141,8 @@ public:
     bool KeyUp(SDLKey key, SDLMod mod, unsigned short unicode, bool alphaNumeric);
 
 private:
+    // Runs the end of frame until no removed member waits (used when the cast goes).
+    void FinishRemovals();
     // Drops the background, unlocking its sheet and deleting it when the cast built it.
     void ReleaseBackground();
     static bool ListContains(const std::vector<CastMember*>& list, CastMember* member);

@@ -206,6 +206,37 @@ TEST_F(CastTest, SafeDeleteOfAMemberAlreadyRemovedDeletesItAtTheFrameEnd) {
     EXPECT_TRUE(destroyed);
 }
 
+// A member that takes another with it when it goes, as a dialog takes its sub-dialog.
+class OwningMember : public PaintedMember {
+public:
+    OwningMember(Cast* cast, CastMember* owned)
+        : PaintedMember(cast, 0, 0, 10, 10, 1, kRed), _owned(owned) {}
+    ~OwningMember() override {
+        if (Cast* cast = _owned->GetCast()) {
+            cast->SafeDelete(_owned);
+        }
+    }
+
+private:
+    CastMember* _owned;
+};
+
+TEST_F(CastTest, ACastGoingAwayDeletesWhatItsLastRemovedMembersTookWithThem) {
+    bool ownerDestroyed = false;
+    bool ownedDestroyed = false;
+    {
+        Cast cast(_manager.get(), _manager->GetFadeCanvas());
+        auto* owned = new PaintedMember(&cast, 0, 0, 10, 10, 2, kBlue);
+        owned->WatchDestruction(&ownedDestroyed);
+        auto* owner = new OwningMember(&cast, owned);
+        owner->WatchDestruction(&ownerDestroyed);
+        // Waits for a frame end that never comes: the cast goes first.
+        cast.SafeDelete(owner);
+    }
+    EXPECT_TRUE(ownerDestroyed);
+    EXPECT_TRUE(ownedDestroyed);
+}
+
 TEST_F(CastTest, MemberAddedBackBeforeTheFrameEndIsNotReleased) {
     RecordingListener listener;
     PaintedMember* member = AddMember(0, 0, 10, 10, 1);
