@@ -26,6 +26,8 @@ using ShellFiles::Contains;
 
 namespace {
 
+using ShellFiles::WritePicture;
+
 using SdlEvents::Button;
 using SdlEvents::Key;
 using SdlEvents::Push;
@@ -34,21 +36,6 @@ constexpr int kStartX = 100;
 constexpr int kButtonY = 100;
 constexpr int kFrameMs = 20;
 constexpr int kGiveUpFrames = 5000;
-
-// A w x h picture in one colour with a colour-keyed top-left pixel.
-bool WritePicture(const std::string& path, int w, int h) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
-    if (!surface) {
-        return false;
-    }
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 200, 120, 40));
-    SDL_Rect key{0, 0, 1, 1};
-    SDL_FillRect(surface, &key, SDL_MapRGB(surface->format, 255, 0, 255));
-    const bool saved = SDL_SaveBMP(surface, path.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return saved;
-}
 
 // The shell's files with real play-as, enter-name and delete-name dialogs.
 bool WritePlayerShellFiles() {

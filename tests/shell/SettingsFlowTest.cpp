@@ -25,6 +25,8 @@ using ShellFiles::Contains;
 
 namespace {
 
+using ShellFiles::WritePicture;
+
 using SdlEvents::Button;
 using SdlEvents::Push;
 
@@ -38,24 +40,6 @@ constexpr int kButtonY = 100;
 constexpr int kOptionsX = 200;
 constexpr int kRulesX = 250;
 constexpr int kQuitX = 300;
-
-// A w x h picture in one colour; the top-left pixel of each w/frames-wide cell is the colour key.
-bool WritePicture(const std::string& path, int w, int h, Uint8 r, Uint8 g, Uint8 b,
-                  int frames = 1) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
-    if (!surface) {
-        return false;
-    }
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, r, g, b));
-    for (int cell = 0; cell < frames; ++cell) {
-        SDL_Rect key{static_cast<Sint16>(cell * w / frames), 0, 1, 1};
-        SDL_FillRect(surface, &key, SDL_MapRGB(surface->format, 255, 0, 255));
-    }
-    const bool saved = SDL_SaveBMP(surface, path.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return saved;
-}
 
 // The shell's files with a menu of options, rules and quit buttons and real options, rules and
 // detail dialogs.

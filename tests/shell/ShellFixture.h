@@ -49,4 +49,23 @@ inline std::string Log() {
 
 using TestFolders::Contains;
 
+// A w x h picture in one colour, saved as BMP; the top-left pixel of each w/frames-wide cell is
+// magenta, the colour key.
+inline bool WritePicture(const std::string& path, int w, int h, Uint8 r = 200, Uint8 g = 120,
+                         Uint8 b = 40, int frames = 1) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+    if (!surface) {
+        return false;
+    }
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, r, g, b));
+    for (int cell = 0; cell < frames; ++cell) {
+        SDL_Rect key{static_cast<Sint16>(cell * w / frames), 0, 1, 1};
+        SDL_FillRect(surface, &key, SDL_MapRGB(surface->format, 255, 0, 255));
+    }
+    const bool saved = SDL_SaveBMP(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
 }  // namespace ShellFiles
