@@ -1,5 +1,8 @@
 #include "Debug.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -51,6 +54,30 @@ const char* const kFrameworkVersion = "1.22";
 
 std::string SupportPath(const std::string& name) {
     return GetApplicationSupportFolder() + name;
+}
+
+// The library's own files in the support folder that were something other than a regular
+// file, reported once the log is open.
+std::vector<std::string> replacedFiles;
+
+// The log and the crash markers are plain files. Anything else under one of their names is
+// removed so that a fresh file takes its place: a FIFO would block every open until another
+// process opened its other end, and a link leading nowhere would create a file outside the
+// folder. A folder is left alone; the file then cannot be written, and the game goes on.
+void ReplaceIfNotRegular(const std::string& name) {
+    const std::string path = SupportPath(name);
+    struct stat link;
+    if (::lstat(path.c_str(), &link) != 0) {
+        return;
+    }
+    struct stat target;
+    const bool resolves = ::stat(path.c_str(), &target) == 0;
+    if (resolves && (S_ISREG(target.st_mode) || S_ISDIR(target.st_mode))) {
+        return;
+    }
+    if (::unlink(path.c_str()) == 0) {
+        replacedFiles.push_back(path);
+    }
 }
 
 void WriteFastFailure() {
@@ -116,7 +143,13 @@ void Debug::Init(const std::string& name) {
         CheckAndSaveDebugFileIfPriorCrash();
     }
     if (!logFile && !logClosed) {
-        logFile = new LogFile(SupportPath(secondCopy ? "debug-second-copy.txt" : "debug.txt"));
+        const char* logName = secondCopy ? "debug-second-copy.txt" : "debug.txt";
+        ReplaceIfNotRegular(logName);
+        logFile = new LogFile(SupportPath(logName));
+        for (const std::string& path : replacedFiles) {
+            logFile->OutLine("Debug: " + path + " was not a regular file - replaced");
+        }
+        replacedFiles.clear();
     }
     _name = name;
     _position.clear();
@@ -453,6 +486,9 @@ void Debug::CheckAndSaveDebugFileIfPriorCrash() {
     secondCopy = AnotherCopyIsRunning();
     if (secondCopy) {
         return;
+    }
+    for (const char* name : {"crash.txt", "debug.txt", "YesSaveCrash.txt"}) {
+        ReplaceIfNotRegular(name);
     }
     if (FileExists(SupportPath("crash.txt"))) {
         std::string target = "LastCrash.txt";
