@@ -56,7 +56,10 @@ bool Bmp(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
     return true;
 }
 
-// The larger of the logical screen and the first image, which is what SDL_image decodes.
+// The larger of the logical screen and the first image, which is what SDL_image decodes; an
+// empty first image (a side of 0, on which SDL_image's decoder crashes) reads as 0 x 0. The
+// blocks are walked as SDL_image walks them: extensions are skipped with their sub-blocks, and
+// any other byte before the first image descriptor is passed over.
 bool Gif(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
     if ((!StartsWith(data, size, "GIF87a") && !StartsWith(data, size, "GIF89a")) || size < 13) {
         return false;
@@ -67,17 +70,25 @@ bool Gif(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
     if (data[10] & 0x80) {
         at += 3u << ((data[10] & 0x07) + 1);
     }
-    while (at < size) {
-        if (data[at] == 0x2C) {  // image descriptor
+    while (at < size && data[at] != 0x3B) {  // up to the trailer
+        if (data[at] == 0x2C) {              // image descriptor
             if (at + 9 > size) {
                 return true;
             }
-            w = std::max(w, Little16(data + at + 5));
-            h = std::max(h, Little16(data + at + 7));
+            const std::int64_t imageW = Little16(data + at + 5);
+            const std::int64_t imageH = Little16(data + at + 7);
+            if (imageW == 0 || imageH == 0) {
+                w = 0;
+                h = 0;
+                return true;
+            }
+            w = std::max(w, imageW);
+            h = std::max(h, imageH);
             return true;
         }
-        if (data[at] != 0x21 || at + 2 > size) {  // anything but an extension ends the search
-            return true;
+        if (data[at] != 0x21) {
+            ++at;
+            continue;
         }
         at += 2;
         while (at < size && data[at] != 0) {  // the extension's sub-blocks
@@ -182,5 +193,6 @@ bool ImageHeader::ReadSize(const std::uint8_t* data, std::size_t size, const std
 }
 
 bool ImageHeader::WithinLimits(std::int64_t width, std::int64_t height) {
-    return width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+    return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
+           width * height <= kMaxPixels;
 }

@@ -19,6 +19,6 @@ public:
     static bool ReadSize(const std::uint8_t* data, std::size_t size, const std::string& typeName,
                          std::int64_t& width, std::int64_t& height);
 
-    // Whether an image of that size may be decoded.
+    // Whether an image of that size may be decoded: at least one pixel, and within the limits.
     static bool WithinLimits(std::int64_t width, std::int64_t height);
 };

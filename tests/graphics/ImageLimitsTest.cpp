@@ -57,6 +57,15 @@ std::string GifHeader() {
            Little16(65535) + Little16(65535) + std::string(1, '\0') + std::string(64, '\0');
 }
 
+// A 4 x 2 logical screen with a two-colour table, stray bytes that the decoder passes over, and
+// a first image of w x h.
+std::string GifAfterStrayBytes(std::uint16_t w, std::uint16_t h) {
+    return "GIF89a" + Little16(4) + Little16(2) + std::string("\x80\0\0", 3) +
+           std::string("\0\0\0\xFF\xFF\xFF", 6) + std::string(5, '\0') + "\x2C" + Little16(0) +
+           Little16(0) + Little16(w) + Little16(h) +
+           std::string("\0\x02\x04\x8C\x8F\x09\x05\0;", 9);
+}
+
 std::string JpegHeader(std::uint16_t w, std::uint16_t h) {
     return std::string("\xFF\xD8\xFF\xE0", 4) + Big16(16) + std::string("JFIF\0", 5) +
            std::string(9, '\0') + std::string("\xFF\xC0", 2) + Big16(17) + "\x08" + Big16(h) +
@@ -93,6 +102,7 @@ const std::vector<Bomb>& Bombs() {
         {"huge.bmp", BmpHeader(20000, 20000), 20000, 20000},
         {"topdown.bmp", BmpHeader(9000, -9000), 9000, 9000},
         {"frame.gif", GifHeader(), 65535, 65535},
+        {"stray.gif", GifAfterStrayBytes(65535, 65535), 65535, 65535},
         {"photo.jpg", JpegHeader(60000, 60000), 60000, 60000},
         {"paint.pcx", PcxHeader(40000, 40000), 40000, 40000},
         {"pixmap.ppm", "P6\n# comment\n30000 30000\n255\n" + std::string(64, '\0'), 30000, 30000},
@@ -120,6 +130,33 @@ TEST(ImageLimitsTest, ImagesDeclaringTooManyPixelsAreRefusedBeforeDecoding) {
         EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
         EXPECT_TRUE(Contains(TestFolders::LogText().substr(before), BombLine(plain, bomb)));
     }
+}
+
+// SDL_image's GIF decoder crashes on a first image with a side of 0, wherever it stands.
+TEST(ImageLimitsTest, GifsWhoseFirstImageIsEmptyAreRefusedBeforeDecoding) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"no-rows.gif", GifAfterStrayBytes(4, 0)},
+        {"no-columns.gif", GifAfterStrayBytes(0, 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string plain = WorkPath(c.name);
+        ASSERT_TRUE(TestFolders::WriteFile(plain, c.bytes));
+        EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
+        EXPECT_TRUE(Contains(TestFolders::LogText(), "Refusing image file " + plain +
+                                                         ": it declares an empty picture of 0 "
+                                                         "x 0 pixels"));
+    }
+    // The same bytes with a first image of 4 x 2 load.
+    const std::string good = WorkPath("good.gif");
+    ASSERT_TRUE(TestFolders::WriteFile(good, GifAfterStrayBytes(4, 2)));
+    SDL_Surface* surface = Canvas::LoadImgToSurface(good);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->w, 4);
+    SDL_FreeSurface(surface);
 }
 
 TEST(ImageLimitsTest, TheHeaderGivesTheSizeOfImagesWithinTheLimits) {
