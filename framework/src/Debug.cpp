@@ -1,6 +1,5 @@
 #include "Debug.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "File.h"
 #include "Framework.h"
 #include "LogFile.h"
 #include "Rectangle.h"
@@ -66,16 +66,7 @@ std::vector<std::string> replacedFiles;
 // folder. A folder is left alone; the file then cannot be written, and the game goes on.
 void ReplaceIfNotRegular(const std::string& name) {
     const std::string path = SupportPath(name);
-    struct stat link;
-    if (::lstat(path.c_str(), &link) != 0) {
-        return;
-    }
-    struct stat target;
-    const bool resolves = ::stat(path.c_str(), &target) == 0;
-    if (resolves && (S_ISREG(target.st_mode) || S_ISDIR(target.st_mode))) {
-        return;
-    }
-    if (::unlink(path.c_str()) == 0) {
+    if (File::IsForeignEntry(path) && ::unlink(path.c_str()) == 0) {
         replacedFiles.push_back(path);
     }
 }

@@ -168,6 +168,18 @@ std::int64_t File::MaxBytes(Kind kind) {
     return kMaxConfigBytes;
 }
 
+bool File::IsForeignEntry(const std::string& name) {
+    struct stat link;
+    if (::lstat(name.c_str(), &link) != 0) {
+        return false;
+    }
+    struct stat target;
+    if (::stat(name.c_str(), &target) != 0) {
+        return true;
+    }
+    return !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode);
+}
+
 bool File::RefusedForReading(const std::string& name, Kind kind) {
     struct stat info;
     if (::stat(name.c_str(), &info) != 0) {

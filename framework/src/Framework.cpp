@@ -29,6 +29,7 @@
 #include "ConfigFile.h"
 #include "ConfigFileGame.h"
 #include "ConfigFileSplash.h"
+#include "File.h"
 #include "Font.h"
 #include "GameTime.h"
 #include "Image.h"
@@ -864,20 +865,6 @@ int OpenRegularMarker(const std::string& marker, bool create) {
     return fd;
 }
 
-// Whether something other than a regular file or a folder stands under the marker's name: a
-// FIFO, a socket, a device or a link leading nowhere.
-bool IsForeignEntry(const std::string& marker) {
-    struct stat link;
-    if (lstat(marker.c_str(), &link) != 0) {
-        return false;
-    }
-    struct stat target;
-    if (stat(marker.c_str(), &target) != 0) {
-        return true;
-    }
-    return !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode);
-}
-
 bool IsFolder(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -905,7 +892,7 @@ bool Framework::OkToRun() {
         return true;
     }
     const std::string marker = GetApplicationSupportFolder() + kMarkerFile;
-    if (IsForeignEntry(marker)) {
+    if (File::IsForeignEntry(marker)) {
         // Not a marker any copy of the game made: replaced by a fresh one.
         Debug log("Framework");
         log.DebugVar(0, "%s is not a regular file - replacing it", marker.c_str());
