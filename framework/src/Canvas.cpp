@@ -1149,6 +1149,14 @@ SDL_Surface* DecodeImage(Debug& log, std::vector<Uint8>& buffer, const std::stri
     if (DeclaresUnusableSize(log, buffer, type, name)) {
         return nullptr;
     }
+    if (!ImageHeader::XpmPixelsDefined(buffer.data(), buffer.size())) {
+        log.DebugSet(kSource, __LINE__);
+        log.DebugVar(-1,
+                     "Refusing image file %s: its pixel rows are cut short or use colours it "
+                     "does not define",
+                     name.c_str());
+        return nullptr;
+    }
     SDL_Surface* surface = nullptr;
     for (int attempt = 0; attempt < kDecodeAttempts && !surface; ++attempt) {
         try {

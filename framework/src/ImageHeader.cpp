@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -166,6 +168,62 @@ bool Pnm(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
     return true;
 }
 
+// The next string of an XPM file as SDL_image reads it: from the next double quote, up to the
+// closing quote or, for a row of pixels (length not 0), exactly length bytes and the three that
+// follow them. False when the file ends first.
+bool NextXpmString(Bytes data, std::size_t size, std::size_t& at, std::size_t length,
+                   std::string& text) {
+    while (at < size && data[at] != '"') {
+        ++at;
+    }
+    if (at >= size) {
+        return false;
+    }
+    ++at;
+    std::size_t end = at + length;
+    if (length == 0) {
+        end = at;
+        while (end < size && data[end] != '"') {
+            ++end;
+        }
+    }
+    if (end >= size) {
+        return false;
+    }
+    text.assign(reinterpret_cast<const char*>(data + at), end - at);
+    at = length == 0 ? end + 1 : std::min(size, end + 3);
+    return true;
+}
+
+// Width, height, colours and characters a pixel of an XPM file, from its first string.
+bool XpmValues(Bytes data, std::size_t size, std::size_t& at, std::int64_t values[4]) {
+    std::string text;
+    if (!StartsWith(data, size, "/* XPM */") || !NextXpmString(data, size, at, 0, text)) {
+        return false;
+    }
+    const char* next = text.c_str();
+    for (int i = 0; i < 4; ++i) {
+        char* end = nullptr;
+        values[i] = std::strtoll(next, &end, 10);
+        if (end == next) {
+            return false;
+        }
+        next = end;
+    }
+    return true;
+}
+
+bool Xpm(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
+    std::size_t at = 0;
+    std::int64_t values[4];
+    if (!XpmValues(data, size, at, values)) {
+        return false;
+    }
+    w = values[0];
+    h = values[1];
+    return true;
+}
+
 bool Tga(Bytes data, std::size_t size, const std::string& typeName, std::int64_t& w,
          std::int64_t& h) {
     std::string type = typeName;
@@ -189,10 +247,51 @@ bool ImageHeader::ReadSize(const std::uint8_t* data, std::size_t size, const std
     return Png(data, size, width, height) || Bmp(data, size, width, height) ||
            Gif(data, size, width, height) || Jpeg(data, size, width, height) ||
            Pcx(data, size, width, height) || Pnm(data, size, width, height) ||
-           Tga(data, size, typeName, width, height);
+           Xpm(data, size, width, height) || Tga(data, size, typeName, width, height);
 }
 
 bool ImageHeader::WithinLimits(std::int64_t width, std::int64_t height) {
     return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
            width * height <= kMaxPixels;
+}
+
+bool ImageHeader::XpmPixelsDefined(const std::uint8_t* data, std::size_t size) {
+    std::size_t at = 0;
+    std::int64_t values[4];
+    if (!data || !XpmValues(data, size, at, values)) {
+        return true;  // not an XPM file, or one the decoder refuses by itself
+    }
+    const std::int64_t w = values[0];
+    const std::int64_t h = values[1];
+    const std::int64_t colors = values[2];
+    const std::int64_t perPixel = values[3];
+    if (w <= 0 || h <= 0 || colors <= 0 || perPixel <= 0) {
+        return true;  // refused by the decoder
+    }
+    // Every colour and every pixel takes bytes of the file, so counts beyond its size are lies.
+    if (colors > static_cast<std::int64_t>(size) ||
+        w * perPixel > static_cast<std::int64_t>(size) || h > static_cast<std::int64_t>(size)) {
+        return false;
+    }
+    std::set<std::string> keys;
+    std::string text;
+    for (std::int64_t i = 0; i < colors; ++i) {
+        if (!NextXpmString(data, size, at, 0, text) ||
+            text.size() < static_cast<std::size_t>(perPixel)) {
+            return false;
+        }
+        keys.insert(text.substr(0, perPixel));
+    }
+    const std::size_t rowLength = static_cast<std::size_t>(w * perPixel);
+    for (std::int64_t y = 0; y < h; ++y) {
+        if (!NextXpmString(data, size, at, rowLength, text)) {
+            return false;
+        }
+        for (std::size_t x = 0; x < rowLength; x += perPixel) {
+            if (!keys.count(text.substr(x, perPixel))) {
+                return false;
+            }
+        }
+    }
+    return true;
 }

@@ -14,10 +14,15 @@ public:
     static constexpr int kMaxSide = 16383;
     static constexpr std::int64_t kMaxPixels = 32 * 1024 * 1024;
 
-    // Reads the declared size of a PNG, BMP, GIF, JPEG, PCX or PNM image (TGA, which has no
+    // Reads the declared size of a PNG, BMP, GIF, JPEG, PCX, PNM or XPM image (TGA, which has no
     // signature, when typeName says so). False when the header is not one of these or is cut.
     static bool ReadSize(const std::uint8_t* data, std::size_t size, const std::string& typeName,
                          std::int64_t& width, std::int64_t& height);
+
+    // False for an XPM file whose pixel rows are cut short or use characters its colour table does
+    // not define: SDL_image's XPM decoder reads such a file past what it holds and crashes. True
+    // for any other file.
+    static bool XpmPixelsDefined(const std::uint8_t* data, std::size_t size);
 
     // Whether an image of that size may be decoded: at least one pixel, and within the limits.
     static bool WithinLimits(std::int64_t width, std::int64_t height);

@@ -88,6 +88,19 @@ std::string TgaHeader(std::uint16_t w, std::uint16_t h) {
     return tga + std::string(64, '\0');
 }
 
+// An XPM file of the values line, the colour lines and the pixel rows.
+std::string XpmFile(const std::string& values, const std::vector<std::string>& colors,
+                    const std::vector<std::string>& rows) {
+    std::string xpm = "/* XPM */\nstatic char *picture[] = {\n\"" + values + "\",\n";
+    for (const std::string& color : colors) {
+        xpm += "\"" + color + "\",\n";
+    }
+    for (const std::string& row : rows) {
+        xpm += "\"" + row + "\",\n";
+    }
+    return xpm + "};\n";
+}
+
 struct Bomb {
     const char* name;
     std::string bytes;
@@ -107,6 +120,7 @@ const std::vector<Bomb>& Bombs() {
         {"paint.pcx", PcxHeader(40000, 40000), 40000, 40000},
         {"pixmap.ppm", "P6\n# comment\n30000 30000\n255\n" + std::string(64, '\0'), 30000, 30000},
         {"targa.tga", TgaHeader(65535, 65535), 65535, 65535},
+        {"pixmap.xpm", XpmFile("20000 20000 1 1", {"a c #FF0000"}, {"a"}), 20000, 20000},
     };
     return bombs;
 }
@@ -156,6 +170,38 @@ TEST(ImageLimitsTest, GifsWhoseFirstImageIsEmptyAreRefusedBeforeDecoding) {
     SDL_Surface* surface = Canvas::LoadImgToSurface(good);
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->w, 4);
+    SDL_FreeSurface(surface);
+}
+
+// SDL_image's XPM decoder reads every row as long as the width says and looks each pixel up in
+// the colour table without checking: a short row or an unknown character crashes it.
+TEST(ImageLimitsTest, XpmFilesWithRowsItCannotHoldAreRefusedBeforeDecoding) {
+    const std::vector<std::string> colors = {"a c #FF0000", "b c None"};
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"short-rows.xpm", XpmFile("8 2 2 1", colors, {"abab", "baba"})},
+        {"unknown-colour.xpm", XpmFile("4 2 2 1", colors, {"abab", "bzba"})},
+        {"missing-row.xpm", XpmFile("4 3 2 1", colors, {"abab", "baba"})},
+        {"short-colour.xpm", XpmFile("2 1 1 2", {"a"}, {"aaaa"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string plain = WorkPath(c.name);
+        ASSERT_TRUE(TestFolders::WriteFile(plain, c.bytes));
+        EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
+        EXPECT_TRUE(Contains(TestFolders::LogText(),
+                             "Refusing image file " + plain +
+                                 ": its pixel rows are cut short or use colours it does not "
+                                 "define"));
+    }
+    const std::string good = WorkPath("good.xpm");
+    ASSERT_TRUE(TestFolders::WriteFile(good, XpmFile("4 2 2 1", colors, {"abab", "baba"})));
+    SDL_Surface* surface = Canvas::LoadImgToSurface(good);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->w, 4);
+    EXPECT_EQ(surface->h, 2);
     SDL_FreeSurface(surface);
 }
 
