@@ -1149,11 +1149,11 @@ SDL_Surface* DecodeImage(Debug& log, std::vector<Uint8>& buffer, const std::stri
     if (DeclaresUnusableSize(log, buffer, type, name)) {
         return nullptr;
     }
-    if (!ImageHeader::XpmPixelsDefined(buffer.data(), buffer.size())) {
+    if (!ImageHeader::SafeToDecode(buffer.data(), buffer.size())) {
         log.DebugSet(kSource, __LINE__);
         log.DebugVar(-1,
-                     "Refusing image file %s: its pixel rows are cut short or use colours it "
-                     "does not define",
+                     "Refusing image file %s: it is cut short or malformed in a way its decoder "
+                     "does not survive",
                      name.c_str());
         return nullptr;
     }

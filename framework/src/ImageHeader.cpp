@@ -255,10 +255,12 @@ bool ImageHeader::WithinLimits(std::int64_t width, std::int64_t height) {
            width * height <= kMaxPixels;
 }
 
-bool ImageHeader::XpmPixelsDefined(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+bool XpmPixelsDefined(Bytes data, std::size_t size) {
     std::size_t at = 0;
     std::int64_t values[4];
-    if (!data || !XpmValues(data, size, at, values)) {
+    if (!XpmValues(data, size, at, values)) {
         return true;  // not an XPM file, or one the decoder refuses by itself
     }
     const std::int64_t w = values[0];
@@ -294,4 +296,38 @@ bool ImageHeader::XpmPixelsDefined(const std::uint8_t* data, std::size_t size) {
         }
     }
     return true;
+}
+
+// Whether every extension before the first image ends inside the file. SDL_image skips an
+// extension's sub-blocks until the empty one, and reading past the end of the data does not stop
+// it: a cut extension makes it loop for ever.
+bool GifExtensionsEnd(Bytes data, std::size_t size) {
+    if ((!StartsWith(data, size, "GIF87a") && !StartsWith(data, size, "GIF89a")) || size < 13) {
+        return true;
+    }
+    std::size_t at = 13;
+    if (data[10] & 0x80) {
+        at += 3u << ((data[10] & 0x07) + 1);
+    }
+    while (at < size && data[at] != 0x3B && data[at] != 0x2C) {
+        if (data[at] != 0x21) {
+            ++at;
+            continue;
+        }
+        at += 2;
+        while (at < size && data[at] != 0) {
+            at += data[at] + 1u;
+        }
+        if (at >= size) {
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ImageHeader::SafeToDecode(const std::uint8_t* data, std::size_t size) {
+    return !data || (XpmPixelsDefined(data, size) && GifExtensionsEnd(data, size));
 }

@@ -19,10 +19,10 @@ public:
     static bool ReadSize(const std::uint8_t* data, std::size_t size, const std::string& typeName,
                          std::int64_t& width, std::int64_t& height);
 
-    // False for an XPM file whose pixel rows are cut short or use characters its colour table does
-    // not define: SDL_image's XPM decoder reads such a file past what it holds and crashes. True
-    // for any other file.
-    static bool XpmPixelsDefined(const std::uint8_t* data, std::size_t size);
+    // False for files on which SDL_image's decoders crash or never end: an XPM file whose pixel
+    // rows are cut short or use characters its colour table does not define, and a GIF file
+    // with an extension cut short before its first image. True for any other file.
+    static bool SafeToDecode(const std::uint8_t* data, std::size_t size);
 
     // Whether an image of that size may be decoded: at least one pixel, and within the limits.
     static bool WithinLimits(std::int64_t width, std::int64_t height);

@@ -173,6 +173,32 @@ TEST(ImageLimitsTest, GifsWhoseFirstImageIsEmptyAreRefusedBeforeDecoding) {
     SDL_FreeSurface(surface);
 }
 
+std::string MalformedLine(const std::string& path) {
+    return "Refusing image file " + path +
+           ": it is cut short or malformed in a way its decoder does not survive";
+}
+
+// SDL_image's GIF decoder skips an extension until its empty block, also past the end of the
+// data, for ever.
+TEST(ImageLimitsTest, GifsWithAnExtensionCutShortAreRefusedBeforeDecoding) {
+    const std::string gif = "GIF89a" + Little16(4) + Little16(2) + std::string(3, '\0');
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"comment-cut.gif", gif + "\x21\xFE\x05" + "abc"},
+        {"blocks-run-out.gif", gif + "\x21\x01\x02xy\x40" + std::string(10, 'z')},
+        {"after-stray-bytes.gif", gif + std::string(4, '\0') + "\x21\xF9\x04"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string plain = WorkPath(c.name);
+        ASSERT_TRUE(TestFolders::WriteFile(plain, c.bytes));
+        EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
+        EXPECT_TRUE(Contains(TestFolders::LogText(), MalformedLine(plain)));
+    }
+}
+
 // SDL_image's XPM decoder reads every row as long as the width says and looks each pixel up in
 // the colour table without checking: a short row or an unknown character crashes it.
 TEST(ImageLimitsTest, XpmFilesWithRowsItCannotHoldAreRefusedBeforeDecoding) {
@@ -191,10 +217,7 @@ TEST(ImageLimitsTest, XpmFilesWithRowsItCannotHoldAreRefusedBeforeDecoding) {
         const std::string plain = WorkPath(c.name);
         ASSERT_TRUE(TestFolders::WriteFile(plain, c.bytes));
         EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
-        EXPECT_TRUE(Contains(TestFolders::LogText(),
-                             "Refusing image file " + plain +
-                                 ": its pixel rows are cut short or use colours it does not "
-                                 "define"));
+        EXPECT_TRUE(Contains(TestFolders::LogText(), MalformedLine(plain)));
     }
     const std::string good = WorkPath("good.xpm");
     ASSERT_TRUE(TestFolders::WriteFile(good, XpmFile("4 2 2 1", colors, {"abab", "baba"})));
