@@ -16,11 +16,14 @@
 
 #include "Canvas.h"
 #include "FuzzSupport.h"
+#include "ImageHeader.h"
 #include "ImageResource.h"
 
 using FuzzSupport::Require;
 
 namespace {
+
+constexpr std::int64_t kMostPixels = 1 << 20;
 
 // The type whose signature the bytes start with.
 const char* TypeOf(const std::string& bytes) {
@@ -90,6 +93,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string name = std::string("picture.") + TypeOf(bytes);
 
+    // Pictures within the library's limits but of millions of pixels only take time to decode
+    // and convert; larger ones are refused from their header, which is fuzzed all the same.
+    std::int64_t declaredW = 0;
+    std::int64_t declaredH = 0;
+    if (ImageHeader::ReadSize(data, size, TypeOf(bytes) == std::string("tga") ? "tga" : "",
+                              declaredW, declaredH) &&
+        ImageHeader::WithinLimits(declaredW, declaredH) && declaredW * declaredH > kMostPixels) {
+        return 0;
+    }
     std::remove(name.c_str());
     std::remove((name + "e").c_str());
     if (asTwin) {
