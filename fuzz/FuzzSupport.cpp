@@ -8,15 +8,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include "AnimationManager.h"
 #include "Canvas.h"
-#include "Cast.h"
-#include "Color.h"
 #include "Debug.h"
 #include "ImageResources.h"
-#include "Rectangle.h"
 #include "Ticks.h"
 
 namespace FuzzSupport {
