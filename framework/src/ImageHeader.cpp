@@ -326,8 +326,22 @@ bool GifExtensionsEnd(Bytes data, std::size_t size) {
     return true;
 }
 
+// Whether a BMP file's bits per pixel is one SDL's BMP loader handles. It takes any other
+// number for a pixel format as it stands, and the surface it returns then crashes the first
+// blit that reads it.
+bool BmpDepthKnown(Bytes data, std::size_t size) {
+    if (!StartsWith(data, size, "BM") || size < 30) {
+        return true;  // not a BMP file, or one too short for SDL to load
+    }
+    const bool oldHeader = Little32(data + 14) == 12;  // the OS/2 header keeps it at 24
+    const std::int64_t depth = Little16(data + (oldHeader ? 24 : 28));
+    return depth == 1 || depth == 4 || depth == 8 || depth == 15 || depth == 16 || depth == 24 ||
+           depth == 32;
+}
+
 }  // namespace
 
 bool ImageHeader::SafeToDecode(const std::uint8_t* data, std::size_t size) {
-    return !data || (XpmPixelsDefined(data, size) && GifExtensionsEnd(data, size));
+    return !data || (XpmPixelsDefined(data, size) && GifExtensionsEnd(data, size) &&
+                     BmpDepthKnown(data, size));
 }

@@ -1,5 +1,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -196,6 +197,21 @@ TEST(ImageLimitsTest, GifsWithAnExtensionCutShortAreRefusedBeforeDecoding) {
         ASSERT_TRUE(TestFolders::WriteFile(plain, c.bytes));
         EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
         EXPECT_TRUE(Contains(TestFolders::LogText(), MalformedLine(plain)));
+    }
+}
+
+// SDL's BMP loader takes any bits per pixel as a pixel format; a surface of a depth it does not
+// know crashes the first blit.
+TEST(ImageLimitsTest, BmpFilesOfADepthSdlDoesNotKnowAreRefusedBeforeDecoding) {
+    const std::string bmp = WorkPath("depth.bmp");
+    for (const std::uint16_t depth : {0, 2, 7, 64, 11040}) {
+        SCOPED_TRACE(depth);
+        std::string bytes = BmpHeader(8, 2);
+        bytes.replace(28, 2, Little16(depth));
+        ASSERT_TRUE(TestFolders::WriteFile(bmp, bytes));
+        unlink((bmp + "e").c_str());
+        EXPECT_EQ(Canvas::LoadImgToSurface(bmp), nullptr);
+        EXPECT_TRUE(Contains(TestFolders::LogText(), MalformedLine(bmp)));
     }
 }
 
