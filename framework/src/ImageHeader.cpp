@@ -298,10 +298,24 @@ bool XpmPixelsDefined(Bytes data, std::size_t size) {
     return true;
 }
 
-// Whether every extension before the first image ends inside the file. SDL_image skips an
-// extension's sub-blocks until the empty one, and reading past the end of the data does not stop
-// it: a cut extension makes it loop for ever.
-bool GifExtensionsEnd(Bytes data, std::size_t size) {
+// Skips the sub-blocks that start at at, up to and past the empty one; false when the data ends
+// first.
+bool SkipGifSubBlocks(Bytes data, std::size_t size, std::size_t& at) {
+    while (at < size && data[at] != 0) {
+        at += data[at] + 1u;
+    }
+    if (at >= size) {
+        return false;
+    }
+    ++at;
+    return true;
+}
+
+// Whether every extension before the first image, and the first image's data, end inside the
+// file, and that data starts with a code size the decoder can hold. SDL_image reads sub-blocks
+// until the empty one, and reading past the end of the data does not stop it: a cut extension
+// or cut picture data makes it loop for ever.
+bool GifBlocksEnd(Bytes data, std::size_t size) {
     if ((!StartsWith(data, size, "GIF87a") && !StartsWith(data, size, "GIF89a")) || size < 13) {
         return true;
     }
@@ -315,15 +329,27 @@ bool GifExtensionsEnd(Bytes data, std::size_t size) {
             continue;
         }
         at += 2;
-        while (at < size && data[at] != 0) {
-            at += data[at] + 1u;
-        }
-        if (at >= size) {
+        if (!SkipGifSubBlocks(data, size, at)) {
             return false;
         }
-        ++at;
     }
-    return true;
+    if (at >= size || data[at] != 0x2C) {
+        return true;  // no image: the decoder says so by itself
+    }
+    if (at + 10 > size) {
+        return false;
+    }
+    const std::uint8_t flags = data[at + 9];
+    at += 10;
+    if (flags & 0x80) {  // the image's own colour table
+        at += 3u << ((flags & 0x07) + 1);
+    }
+    // The decoder's tables hold codes of 12 bits: a larger starting code size writes past them.
+    if (at >= size || data[at] < 1 || data[at] > 11) {
+        return false;
+    }
+    ++at;
+    return SkipGifSubBlocks(data, size, at);
 }
 
 // Whether a BMP file's bits per pixel is one SDL's BMP loader handles. It takes any other
@@ -342,6 +368,6 @@ bool BmpDepthKnown(Bytes data, std::size_t size) {
 }  // namespace
 
 bool ImageHeader::SafeToDecode(const std::uint8_t* data, std::size_t size) {
-    return !data || (XpmPixelsDefined(data, size) && GifExtensionsEnd(data, size) &&
-                     BmpDepthKnown(data, size));
+    return !data ||
+           (XpmPixelsDefined(data, size) && GifBlocksEnd(data, size) && BmpDepthKnown(data, size));
 }

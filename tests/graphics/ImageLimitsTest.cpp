@@ -179,8 +179,8 @@ std::string MalformedLine(const std::string& path) {
            ": it is cut short or malformed in a way its decoder does not survive";
 }
 
-// SDL_image's GIF decoder skips an extension until its empty block, also past the end of the
-// data, for ever.
+// SDL_image's GIF decoder reads an extension or the picture's data until its empty block, also
+// past the end of the data, for ever.
 TEST(ImageLimitsTest, GifsWithAnExtensionCutShortAreRefusedBeforeDecoding) {
     const std::string gif = "GIF89a" + Little16(4) + Little16(2) + std::string(3, '\0');
     const struct {
@@ -190,6 +190,10 @@ TEST(ImageLimitsTest, GifsWithAnExtensionCutShortAreRefusedBeforeDecoding) {
         {"comment-cut.gif", gif + "\x21\xFE\x05" + "abc"},
         {"blocks-run-out.gif", gif + "\x21\x01\x02xy\x40" + std::string(10, 'z')},
         {"after-stray-bytes.gif", gif + std::string(4, '\0') + "\x21\xF9\x04"},
+        {"picture-data-cut.gif", gif + "\x2C" + std::string(4, '\0') + Little16(4) + Little16(2) +
+                                     std::string("\0\x02\x10\x8C", 4)},
+        {"code-size-16.gif", gif + "\x2C" + std::string(4, '\0') + Little16(4) + Little16(2) +
+                                 std::string("\0\x10\0;", 4)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
