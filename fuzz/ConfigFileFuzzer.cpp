@@ -2,12 +2,13 @@
 // without the global and strings files, then looks up, substitutes, writes back and reads
 // again. Every lookup must end, and what Flush writes must read back to the same entries.
 //
-// The first input byte chooses the setting, the rest is the file:
+// The whole input is the file, so that any configuration file dropped into the corpus is a
+// seed. Its last byte, exclusive-or a line feed, chooses the setting (a file ending in a line
+// feed is read plain, alone):
 //   bit 0  the global file is loaded        bit 2  the bytes are a scrambled file
 //   bit 1  the strings file is loaded too   bit 3  the plain bytes are read through their
 //                                                  scrambled twin, which must read the same
 
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +19,10 @@
 #include <vector>
 
 #include "ConfigFile.h"
-#include "Debug.h"
+#include "FuzzSupport.h"
+
+using FuzzSupport::Require;
+using FuzzSupport::WriteText;
 
 namespace {
 
@@ -29,40 +33,6 @@ constexpr size_t kMaxValueLength = 1 << 20;
 const char* const kGlobals =
     "[Defines]\nW=640\nA=<B>\nB=[1,3]\nSelf=<Self>\nText=(hello)\n[s]\nk=global\n";
 const char* const kStrings = "[text]\nhello=Hello # world\nloop=<Self>\n";
-
-bool WriteBytes(const std::string& path, const void* data, size_t size) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        return false;
-    }
-    const bool written = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
-}
-
-bool WriteText(const std::string& path, const std::string& text) {
-    return WriteBytes(path, text.data(), text.size());
-}
-
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "config fuzzer: %s\n", what);
-    std::abort();
-}
-
-void Require(bool condition, const char* what) {
-    if (!condition) {
-        Fail(what);
-    }
-}
-
-int RemoveEntry(const char* path, const struct stat*, int, FTW*) {
-    return std::remove(path);
-}
-
-void RemoveWorkFolder() {
-    if (!workFolder.empty()) {
-        nftw(workFolder.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-    }
-}
 
 // Three settings, each in its own folder: no global files, the global file, both files.
 void MakeSettingFolders() {
@@ -154,24 +124,8 @@ void LookUpEverything(ConfigFile& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Every input is written, flushed (with fsync) and read again, best in a memory-backed
-    // folder. The test launcher and scripts/run-fuzzers give a scratch folder of their own in
-    // ARVO_TEST_WORK_DIR, which they remove even after a crash.
-    const char* base = std::getenv("ARVO_TEST_WORK_DIR");
-    if (!base) {
-        base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::getenv("TMPDIR");
-    }
-    std::string pattern = std::string(base ? base : "/tmp") + "/arvo-config-fuzz.XXXXXX";
-    Require(mkdtemp(pattern.data()) != nullptr, "no work folder");
-    workFolder = pattern;
-    std::atexit(RemoveWorkFolder);
+    workFolder = FuzzSupport::Start("config");
     MakeSettingFolders();
-    // The log would grow by the megabyte; a replay keeps it to check the messages are formed.
-    const char* keepLog = std::getenv("ARVO_FUZZ_LOG");
-    if (!keepLog || std::string(keepLog) != "1") {
-        Debug quiet("fuzz");
-        quiet.DebugOff(true);
-    }
     return 0;
 }
 
@@ -179,8 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) {
         return 0;
     }
-    const int setting = data[0];
-    const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const int setting = data[size - 1] ^ '\n';
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
     const bool global = setting & 1;
     const bool strings = global && (setting & 2);
     const bool scrambledBytes = setting & 4;

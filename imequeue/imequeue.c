@@ -29,6 +29,8 @@ static InputMethodBackend* const builtInBackends[] = {NULL};
 
 static InputMethodBackend* currentBackend = NULL;
 static InputMethodEvent* eventQueue = NULL;
+/* The newest event, so that a post does not walk a long queue. */
+static InputMethodEvent* lastEvent = NULL;
 static int eventCount = 0;
 /* The current back-end record and its name were allocated by InputMethod_InitFromOther. */
 static int ownsBackend = 0;
@@ -55,6 +57,7 @@ static void FreeAllEvents(void) {
         FreeEvent(eventQueue);
         eventQueue = next;
     }
+    lastEvent = NULL;
     eventCount = 0;
 }
 
@@ -62,12 +65,9 @@ static void AppendEvent(InputMethodEvent* event) {
     if (eventQueue == NULL) {
         eventQueue = event;
     } else {
-        InputMethodEvent* last = eventQueue;
-        while (last->next != NULL) {
-            last = last->next;
-        }
-        last->next = event;
+        lastEvent->next = event;
     }
+    lastEvent = event;
     ++eventCount;
 }
 
@@ -186,6 +186,9 @@ IMEQUEUE_API void InputMethod_MoveNextEvent(void) {
         return;
     }
     eventQueue = oldest->next;
+    if (eventQueue == NULL) {
+        lastEvent = NULL;
+    }
     --eventCount;
     FreeEvent(oldest);
 }

@@ -1120,10 +1120,10 @@ bool ReadWholeImage(std::FILE* file, std::vector<Uint8>& buffer) {
     return !std::ferror(file);
 }
 
-// A picture larger than the library holds is refused from its header, before any pixel is
-// allocated; formats whose header is not read here are checked once decoded.
-bool DeclaresTooManyPixels(Debug& log, const std::vector<Uint8>& buffer, const std::string& type,
-                           const std::string& name) {
+// A picture larger than the library holds, or empty, is refused from its header, before any
+// pixel is allocated; formats whose header is not read here are checked once decoded.
+bool DeclaresUnusableSize(Debug& log, const std::vector<Uint8>& buffer, const std::string& type,
+                          const std::string& name) {
     std::int64_t width = 0;
     std::int64_t height = 0;
     if (!ImageHeader::ReadSize(buffer.data(), buffer.size(), type, width, height) ||
@@ -1131,6 +1131,12 @@ bool DeclaresTooManyPixels(Debug& log, const std::vector<Uint8>& buffer, const s
         return false;
     }
     log.DebugSet(kSource, __LINE__);
+    if (width < 1 || height < 1) {
+        log.DebugVar(-1,
+                     "Refusing image file %s: it declares an empty picture of %lld x %lld pixels",
+                     name.c_str(), static_cast<long long>(width), static_cast<long long>(height));
+        return true;
+    }
     log.DebugVar(-1,
                  "Refusing image file %s: it declares %lld x %lld pixels, over the limit of %d "
                  "a side and %lld in all",
@@ -1143,7 +1149,15 @@ bool DeclaresTooManyPixels(Debug& log, const std::vector<Uint8>& buffer, const s
 SDL_Surface* DecodeImage(Debug& log, std::vector<Uint8>& buffer, const std::string& name) {
     std::string type;
     const bool typed = ImageType(name, type);
-    if (DeclaresTooManyPixels(log, buffer, type, name)) {
+    if (DeclaresUnusableSize(log, buffer, type, name)) {
+        return nullptr;
+    }
+    if (!ImageHeader::SafeToDecode(buffer.data(), buffer.size())) {
+        log.DebugSet(kSource, __LINE__);
+        log.DebugVar(-1,
+                     "Refusing image file %s: it is cut short or malformed in a way its decoder "
+                     "does not survive",
+                     name.c_str());
         return nullptr;
     }
     SDL_Surface* surface = nullptr;
@@ -1163,8 +1177,8 @@ SDL_Surface* DecodeImage(Debug& log, std::vector<Uint8>& buffer, const std::stri
     }
     if (!ImageHeader::WithinLimits(surface->w, surface->h)) {
         log.DebugSet(kSource, __LINE__);
-        log.DebugVar(-1, "Refusing image file %s: %d x %d pixels is over the limit", name.c_str(),
-                     surface->w, surface->h);
+        log.DebugVar(-1, "Refusing image file %s: %d x %d pixels is empty or over the limit",
+                     name.c_str(), surface->w, surface->h);
         SDL_FreeSurface(surface);
         return nullptr;
     }

@@ -879,8 +879,8 @@ void CastMember::MoveTo(int x, int y, unsigned ms, bool follow, float step) {
     _transform = TransformLinear;
     _moveMode = 1;
     _follow = follow;
-    const double dx = x - _startX;
-    const double dy = y - _startY;
+    const double dx = static_cast<double>(x) - _startX;
+    const double dy = static_cast<double>(y) - _startY;
     _distance = std::sqrt(dx * dx + dy * dy);
     _moveFrames = 0;
     _done = false;

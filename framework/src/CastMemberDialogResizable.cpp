@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "AnimationManager.h"
 #include "Canvas.h"
@@ -14,6 +15,7 @@
 #include "Font.h"
 #include "Framework.h"
 #include "Image.h"
+#include "StringUtils.h"
 
 namespace {
 
@@ -118,9 +120,10 @@ void CastMemberDialogResizable::LoadConfigOptions(ConfigFile* config, const std:
     if (!config) {
         return;
     }
+    // Every number here is a size, a distance or a small choice.
     auto readInt = [&](const char* key, int current) {
-        return static_cast<int>(
-            static_cast<double>(config->Value(section, key, static_cast<double>(current))));
+        return ClampToInt(config->Value(section, key, static_cast<double>(current)),
+                          -kMaxScreenCoordinate, kMaxScreenCoordinate);
     };
     _text = static_cast<std::string>(config->Value(section, "text", _text));
     _controlsSection =

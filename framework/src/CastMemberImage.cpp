@@ -1712,7 +1712,9 @@ FrPoint CastMemberImage::ReadPoint(const std::string& section, const std::string
         NumberOrReport(use, key, text, x);
         return defaultValue;
     }
-    const FrPoint point(ToInt(x), ToInt(y));
+    // Positions and distances stay within a screen's coordinates, so moves cannot overflow.
+    const FrPoint point(ClampToInt(x, -kMaxScreenCoordinate, kMaxScreenCoordinate),
+                        ClampToInt(y, -kMaxScreenCoordinate, kMaxScreenCoordinate));
     if (_trace && (point.x != kNotGiven || point.y != kNotGiven)) {
         TraceValue(use, key, "%d, %d", point.x, point.y);
     }

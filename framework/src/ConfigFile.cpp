@@ -694,7 +694,15 @@ FrPoint ConfigFile::ValueAsPoint(const std::string& section, const std::string& 
         ++_numErrors;
         return defaultValue;
     }
-    return FrPoint(_wtoi(text.substr(0, comma).c_str()), _wtoi(text.c_str() + comma + 1));
+    const int x = _wtoi(text.substr(0, comma).c_str());
+    const int y = _wtoi(text.c_str() + comma + 1);
+    const FrPoint point(ClampToInt(x, -kMaxScreenCoordinate, kMaxScreenCoordinate),
+                        ClampToInt(y, -kMaxScreenCoordinate, kMaxScreenCoordinate));
+    if (point.x != x || point.y != y) {
+        DebugVar(0, "%s %s/%s=%s is beyond the coordinates of a screen - using %d,%d",
+                 _label.c_str(), section.c_str(), key.c_str(), text.c_str(), point.x, point.y);
+    }
+    return point;
 }
 
 Dimension ConfigFile::ValueAsDimension(const std::string& section, const std::string& key,

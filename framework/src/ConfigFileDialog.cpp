@@ -1,7 +1,10 @@
 #include "ConfigFileDialog.h"
 
+#include <climits>
+
 #include "Control.h"
 #include "Image.h"
+#include "StringUtils.h"
 
 ConfigFileDialog::ConfigFileDialog(const std::string& fileName, ConfigFile* parent,
                                    bool pauseAfterSounds, bool silent, const std::string& label)
@@ -19,7 +22,7 @@ ConfigFileDialog::~ConfigFileDialog() {
 
 int ConfigFileDialog::ReadInt(const std::string& section, const std::string& key,
                               const std::string& defaultValue) {
-    return static_cast<int>(static_cast<double>(Value(section, key, defaultValue)));
+    return ClampToInt(Value(section, key, defaultValue), INT_MIN, INT_MAX);
 }
 
 std::string ConfigFileDialog::ReadText(const std::string& section, const std::string& key,

@@ -1,5 +1,7 @@
 #include "Control.h"
 
+#include <climits>
+
 #include "CastMemberDialog.h"
 #include "ControlAnimation.h"
 #include "ControlBackground.h"
@@ -14,6 +16,7 @@
 #include "Debug.h"
 #include "DialogItem.h"
 #include "Image.h"
+#include "StringUtils.h"
 
 namespace {
 
@@ -124,8 +127,8 @@ Image* Control::NewImage(ConfigFile* config, Image* old, const std::string& sect
 
 int Control::ReadInt(ConfigFile* config, const std::string& section, const std::string& key,
                      int defaultValue) {
-    return static_cast<int>(
-        static_cast<double>(config->Value(section, key, static_cast<double>(defaultValue))));
+    return ClampToInt(config->Value(section, key, static_cast<double>(defaultValue)), INT_MIN,
+                      INT_MAX);
 }
 
 bool Control::ReadBool(ConfigFile* config, const std::string& section, const std::string& key,

@@ -1,5 +1,7 @@
 #include "Debug.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "File.h"
 #include "Framework.h"
 #include "LogFile.h"
 #include "Rectangle.h"
@@ -58,6 +61,21 @@ const char* const kFrameworkVersion = "1.22";
 
 std::string SupportPath(const std::string& name) {
     return GetApplicationSupportFolder() + name;
+}
+
+// The library's own files in the support folder that were something other than a regular
+// file, reported once the log is open.
+std::vector<std::string> replacedFiles;
+
+// The log and the crash markers are plain files. Anything else under one of their names is
+// removed so that a fresh file takes its place: a FIFO would block every open until another
+// process opened its other end, and a link leading nowhere would create a file outside the
+// folder. A folder is left alone; the file then cannot be written, and the game goes on.
+void ReplaceIfNotRegular(const std::string& name) {
+    const std::string path = SupportPath(name);
+    if (File::IsForeignEntry(path) && ::unlink(path.c_str()) == 0) {
+        replacedFiles.push_back(path);
+    }
 }
 
 void WriteFastFailure() {
@@ -123,7 +141,13 @@ void Debug::Init(const std::string& name) {
         CheckAndSaveDebugFileIfPriorCrash();
     }
     if (!logFile && !logClosed) {
-        logFile = new LogFile(SupportPath(secondCopy ? "debug-second-copy.txt" : "debug.txt"));
+        const char* logName = secondCopy ? "debug-second-copy.txt" : "debug.txt";
+        ReplaceIfNotRegular(logName);
+        logFile = new LogFile(SupportPath(logName));
+        for (const std::string& path : replacedFiles) {
+            logFile->OutLine("Debug: " + path + " was not a regular file - replaced");
+        }
+        replacedFiles.clear();
     }
     _name = name;
     _position.clear();
@@ -460,6 +484,9 @@ void Debug::CheckAndSaveDebugFileIfPriorCrash() {
     secondCopy = AnotherCopyIsRunning();
     if (secondCopy) {
         return;
+    }
+    for (const char* name : {"crash.txt", "debug.txt", "YesSaveCrash.txt"}) {
+        ReplaceIfNotRegular(name);
     }
     if (FileExists(SupportPath("crash.txt"))) {
         std::string target = "LastCrash.txt";

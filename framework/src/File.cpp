@@ -1,6 +1,8 @@
 #include "File.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -31,6 +33,38 @@ void ReportRefusal(const std::string& name, File::Kind kind, int line, const std
     log.DebugVar(-1, "Refusing to read %s file %s: %s", KindName(kind), name.c_str(), why.c_str());
 }
 
+// The open(2) flags of an fopen mode, without truncation: a file is emptied only once it is
+// known to be a regular file.
+int OpenFlags(const char* mode) {
+    const bool update = std::strchr(mode, '+') != nullptr;
+    switch (mode[0]) {
+        case 'w':
+            return (update ? O_RDWR : O_WRONLY) | O_CREAT;
+        case 'a':
+            return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        default:
+            return update ? O_RDWR : O_RDONLY;
+    }
+}
+
+// A C stream on the named regular file, or null. Opening never waits: a FIFO would block until
+// another process opened its other end, so it, a device or a folder is refused.
+FILE* OpenRegularFile(const char* name, const char* mode) {
+    const int fd = ::open(name, OpenFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat info;
+    const bool usable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 &&
+                        (mode[0] != 'w' || ::ftruncate(fd, 0) == 0);
+    FILE* file = usable ? ::fdopen(fd, mode) : nullptr;
+    if (!file) {
+        ::close(fd);
+    }
+    return file;
+}
+
 }  // namespace
 
 File::File(const std::string& name) : _name(name) {}
@@ -45,7 +79,7 @@ bool File::Open(const char* mode) {
     _extension = dot == std::string::npos ? nullptr : _name.c_str() + dot + 1;
     // The stream wraps a C stream of our own so it can be line-buffered: each complete line of
     // the log is on disk even when the process dies without closing it.
-    FILE* file = std::fopen(MyW2C(_name), mode);
+    FILE* file = OpenRegularFile(MyW2C(_name), mode);
     if (file) {
         std::setvbuf(file, nullptr, _IOLBF, BUFSIZ);
         _stream = SDL_RWFromFP(file, 1);
@@ -132,6 +166,18 @@ std::int64_t File::MaxBytes(Kind kind) {
             return kMaxMusicBytes;
     }
     return kMaxConfigBytes;
+}
+
+bool File::IsForeignEntry(const std::string& name) {
+    struct stat link;
+    if (::lstat(name.c_str(), &link) != 0) {
+        return false;
+    }
+    struct stat target;
+    if (::stat(name.c_str(), &target) != 0) {
+        return true;
+    }
+    return !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode);
 }
 
 bool File::RefusedForReading(const std::string& name, Kind kind) {

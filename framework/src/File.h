@@ -27,6 +27,10 @@ public:
     // kind's limit. A missing file is not refused: opening it fails and the caller reports that.
     // Every reader of library files asks this before opening.
     static bool RefusedForReading(const std::string& name, Kind kind);
+    // Whether something other than a regular file or a folder stands under the name: a FIFO,
+    // a socket, a device or a link leading nowhere. The library's own files in the support
+    // folder are replaced when they are found as one.
+    static bool IsForeignEntry(const std::string& name);
 
     explicit File(const std::string& name);
     File(const File&) = delete;

@@ -29,6 +29,7 @@
 #include "ConfigFile.h"
 #include "ConfigFileGame.h"
 #include "ConfigFileSplash.h"
+#include "File.h"
 #include "Font.h"
 #include "GameTime.h"
 #include "Image.h"
@@ -850,9 +851,34 @@ void Framework::ReleaseCursor() {
 
 // ---- Single instance ----
 
+namespace {
+
+// Opens the marker without waiting (a FIFO would wait for another process), and only when it is
+// a regular file; -1 otherwise. With create, a missing marker is made.
+int OpenRegularMarker(const std::string& marker, bool create) {
+    const int fd =
+        open(marker.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0), 0644);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
 bool AnotherCopyIsRunning() {
     const std::string marker = GetApplicationSupportFolder() + kMarkerFile;
-    const int fd = open(marker.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = OpenRegularMarker(marker, false);
     if (fd < 0) {
         return false;
     }
@@ -870,7 +896,23 @@ bool Framework::OkToRun() {
         return true;
     }
     const std::string marker = GetApplicationSupportFolder() + kMarkerFile;
-    const int fd = open(marker.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (File::IsForeignEntry(marker)) {
+        // Not a marker any copy of the game made: replaced by a fresh one.
+        Debug log("Framework");
+        log.DebugVar(0, "%s is not a regular file - replacing it", marker.c_str());
+        unlink(marker.c_str());
+    }
+    if (IsFolder(marker)) {
+        // Nothing can be locked under that name, so no copy can hold it: the game runs, unable
+        // to tell whether another copy runs too.
+        Debug log("Framework");
+        log.DebugSet(kSource, __LINE__);
+        log.DebugVar(-1, "%s is a folder - running without the single-instance check",
+                     marker.c_str());
+        ConfigFile::LoadGlobals();
+        return true;
+    }
+    const int fd = OpenRegularMarker(marker, true);
     if (fd < 0) {
         return false;
     }

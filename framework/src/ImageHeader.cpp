@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -56,7 +58,10 @@ bool Bmp(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
     return true;
 }
 
-// The larger of the logical screen and the first image, which is what SDL_image decodes.
+// The larger of the logical screen and the first image, which is what SDL_image decodes; an
+// empty first image (a side of 0, on which SDL_image's decoder crashes) reads as 0 x 0. The
+// blocks are walked as SDL_image walks them: extensions are skipped with their sub-blocks, and
+// any other byte before the first image descriptor is passed over.
 bool Gif(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
     if ((!StartsWith(data, size, "GIF87a") && !StartsWith(data, size, "GIF89a")) || size < 13) {
         return false;
@@ -67,17 +72,25 @@ bool Gif(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
     if (data[10] & 0x80) {
         at += 3u << ((data[10] & 0x07) + 1);
     }
-    while (at < size) {
-        if (data[at] == 0x2C) {  // image descriptor
+    while (at < size && data[at] != 0x3B) {  // up to the trailer
+        if (data[at] == 0x2C) {              // image descriptor
             if (at + 9 > size) {
                 return true;
             }
-            w = std::max(w, Little16(data + at + 5));
-            h = std::max(h, Little16(data + at + 7));
+            const std::int64_t imageW = Little16(data + at + 5);
+            const std::int64_t imageH = Little16(data + at + 7);
+            if (imageW == 0 || imageH == 0) {
+                w = 0;
+                h = 0;
+                return true;
+            }
+            w = std::max(w, imageW);
+            h = std::max(h, imageH);
             return true;
         }
-        if (data[at] != 0x21 || at + 2 > size) {  // anything but an extension ends the search
-            return true;
+        if (data[at] != 0x21) {
+            ++at;
+            continue;
         }
         at += 2;
         while (at < size && data[at] != 0) {  // the extension's sub-blocks
@@ -155,6 +168,62 @@ bool Pnm(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
     return true;
 }
 
+// The next string of an XPM file as SDL_image reads it: from the next double quote, up to the
+// closing quote or, for a row of pixels (length not 0), exactly length bytes and the three that
+// follow them. False when the file ends first.
+bool NextXpmString(Bytes data, std::size_t size, std::size_t& at, std::size_t length,
+                   std::string& text) {
+    while (at < size && data[at] != '"') {
+        ++at;
+    }
+    if (at >= size) {
+        return false;
+    }
+    ++at;
+    std::size_t end = at + length;
+    if (length == 0) {
+        end = at;
+        while (end < size && data[end] != '"') {
+            ++end;
+        }
+    }
+    if (end >= size) {
+        return false;
+    }
+    text.assign(reinterpret_cast<const char*>(data + at), end - at);
+    at = length == 0 ? end + 1 : std::min(size, end + 3);
+    return true;
+}
+
+// Width, height, colours and characters a pixel of an XPM file, from its first string.
+bool XpmValues(Bytes data, std::size_t size, std::size_t& at, std::int64_t values[4]) {
+    std::string text;
+    if (!StartsWith(data, size, "/* XPM */") || !NextXpmString(data, size, at, 0, text)) {
+        return false;
+    }
+    const char* next = text.c_str();
+    for (int i = 0; i < 4; ++i) {
+        char* end = nullptr;
+        values[i] = std::strtoll(next, &end, 10);
+        if (end == next) {
+            return false;
+        }
+        next = end;
+    }
+    return true;
+}
+
+bool Xpm(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
+    std::size_t at = 0;
+    std::int64_t values[4];
+    if (!XpmValues(data, size, at, values)) {
+        return false;
+    }
+    w = values[0];
+    h = values[1];
+    return true;
+}
+
 bool Tga(Bytes data, std::size_t size, const std::string& typeName, std::int64_t& w,
          std::int64_t& h) {
     std::string type = typeName;
@@ -178,9 +247,127 @@ bool ImageHeader::ReadSize(const std::uint8_t* data, std::size_t size, const std
     return Png(data, size, width, height) || Bmp(data, size, width, height) ||
            Gif(data, size, width, height) || Jpeg(data, size, width, height) ||
            Pcx(data, size, width, height) || Pnm(data, size, width, height) ||
-           Tga(data, size, typeName, width, height);
+           Xpm(data, size, width, height) || Tga(data, size, typeName, width, height);
 }
 
 bool ImageHeader::WithinLimits(std::int64_t width, std::int64_t height) {
-    return width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+    return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
+           width * height <= kMaxPixels;
+}
+
+namespace {
+
+bool XpmPixelsDefined(Bytes data, std::size_t size) {
+    std::size_t at = 0;
+    std::int64_t values[4];
+    if (!XpmValues(data, size, at, values)) {
+        return true;  // not an XPM file, or one the decoder refuses by itself
+    }
+    const std::int64_t w = values[0];
+    const std::int64_t h = values[1];
+    const std::int64_t colors = values[2];
+    const std::int64_t perPixel = values[3];
+    if (w <= 0 || h <= 0 || colors <= 0 || perPixel <= 0) {
+        return true;  // refused by the decoder
+    }
+    // Every colour and every pixel takes bytes of the file, so counts beyond its size are lies.
+    if (colors > static_cast<std::int64_t>(size) ||
+        w * perPixel > static_cast<std::int64_t>(size) || h > static_cast<std::int64_t>(size)) {
+        return false;
+    }
+    std::set<std::string> keys;
+    std::string text;
+    for (std::int64_t i = 0; i < colors; ++i) {
+        if (!NextXpmString(data, size, at, 0, text) ||
+            text.size() < static_cast<std::size_t>(perPixel)) {
+            return false;
+        }
+        keys.insert(text.substr(0, perPixel));
+    }
+    const std::size_t rowLength = static_cast<std::size_t>(w * perPixel);
+    for (std::int64_t y = 0; y < h; ++y) {
+        if (!NextXpmString(data, size, at, rowLength, text)) {
+            return false;
+        }
+        for (std::size_t x = 0; x < rowLength; x += perPixel) {
+            if (!keys.count(text.substr(x, perPixel))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Skips the sub-blocks that start at at, up to and past the empty one; false when the data ends
+// first.
+bool SkipGifSubBlocks(Bytes data, std::size_t size, std::size_t& at) {
+    while (at < size && data[at] != 0) {
+        at += data[at] + 1u;
+    }
+    if (at >= size) {
+        return false;
+    }
+    ++at;
+    return true;
+}
+
+// Whether every extension before the first image, and the first image's data, end inside the
+// file, and that data starts with a code size the decoder can hold. SDL_image reads sub-blocks
+// until the empty one, and reading past the end of the data does not stop it: a cut extension
+// or cut picture data makes it loop for ever.
+bool GifBlocksEnd(Bytes data, std::size_t size) {
+    if ((!StartsWith(data, size, "GIF87a") && !StartsWith(data, size, "GIF89a")) || size < 13) {
+        return true;
+    }
+    std::size_t at = 13;
+    if (data[10] & 0x80) {
+        at += 3u << ((data[10] & 0x07) + 1);
+    }
+    while (at < size && data[at] != 0x3B && data[at] != 0x2C) {
+        if (data[at] != 0x21) {
+            ++at;
+            continue;
+        }
+        at += 2;
+        if (!SkipGifSubBlocks(data, size, at)) {
+            return false;
+        }
+    }
+    if (at >= size || data[at] != 0x2C) {
+        return true;  // no image: the decoder says so by itself
+    }
+    if (at + 10 > size) {
+        return false;
+    }
+    const std::uint8_t flags = data[at + 9];
+    at += 10;
+    if (flags & 0x80) {  // the image's own colour table
+        at += 3u << ((flags & 0x07) + 1);
+    }
+    // The decoder's tables hold codes of 12 bits: a larger starting code size writes past them.
+    if (at >= size || data[at] < 1 || data[at] > 11) {
+        return false;
+    }
+    ++at;
+    return SkipGifSubBlocks(data, size, at);
+}
+
+// Whether a BMP file's bits per pixel is one SDL's BMP loader handles. It takes any other
+// number for a pixel format as it stands, and the surface it returns then crashes the first
+// blit that reads it.
+bool BmpDepthKnown(Bytes data, std::size_t size) {
+    if (!StartsWith(data, size, "BM") || size < 30) {
+        return true;  // not a BMP file, or one too short for SDL to load
+    }
+    const bool oldHeader = Little32(data + 14) == 12;  // the OS/2 header keeps it at 24
+    const std::int64_t depth = Little16(data + (oldHeader ? 24 : 28));
+    return depth == 1 || depth == 4 || depth == 8 || depth == 15 || depth == 16 || depth == 24 ||
+           depth == 32;
+}
+
+}  // namespace
+
+bool ImageHeader::SafeToDecode(const std::uint8_t* data, std::size_t size) {
+    return !data ||
+           (XpmPixelsDefined(data, size) && GifBlocksEnd(data, size) && BmpDepthKnown(data, size));
 }

@@ -14,11 +14,18 @@ public:
     static constexpr int kMaxSide = 16383;
     static constexpr std::int64_t kMaxPixels = 32 * 1024 * 1024;
 
-    // Reads the declared size of a PNG, BMP, GIF, JPEG, PCX or PNM image (TGA, which has no
+    // Reads the declared size of a PNG, BMP, GIF, JPEG, PCX, PNM or XPM image (TGA, which has no
     // signature, when typeName says so). False when the header is not one of these or is cut.
     static bool ReadSize(const std::uint8_t* data, std::size_t size, const std::string& typeName,
                          std::int64_t& width, std::int64_t& height);
 
-    // Whether an image of that size may be decoded.
+    // False for files on which SDL_image's decoders crash or never end: an XPM file whose pixel
+    // rows are cut short or use characters its colour table does not define, a GIF file with an
+    // extension before its first image or that image's data cut short or of a code size
+    // its decoder cannot hold, and a BMP file of a depth
+    // SDL does not know. True for any other file.
+    static bool SafeToDecode(const std::uint8_t* data, std::size_t size);
+
+    // Whether an image of that size may be decoded: at least one pixel, and within the limits.
     static bool WithinLimits(std::int64_t width, std::int64_t height);
 };

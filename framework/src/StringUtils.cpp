@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -289,6 +290,19 @@ std::string convert(char character) {
     static const char kHexDigits[] = "0123456789ABCDEF";
     const unsigned char value = static_cast<unsigned char>(character);
     return std::string{'%', kHexDigits[value >> 4], kHexDigits[value & 0x0F]};
+}
+
+int ClampToInt(double value, int low, int high) {
+    if (std::isnan(value)) {
+        value = 0;
+    }
+    if (value <= low) {
+        return low;
+    }
+    if (value >= high) {
+        return high;
+    }
+    return static_cast<int>(value);
 }
 
 int _wtoi(const char* text) {

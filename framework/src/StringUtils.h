@@ -76,6 +76,15 @@ std::string convert(char character);
 // null. Values beyond the range of int are clamped.
 int _wtoi(const char* text);
 
+// SDL keeps screen coordinates and sizes in 16 bits: positions and sizes read from files are
+// held within this magnitude, so that sums of a few of them cannot overflow.
+constexpr int kMaxScreenCoordinate = 32767;
+
+// The number truncated to int and held within [low, high]; not a number gives 0 held within
+// them. Converting a double beyond the range of int is undefined, so numbers read from files
+// pass through here.
+int ClampToInt(double value, int low, int high);
+
 // Radix 10: writes the decimal form of value into buffer, which must hold 12 characters. Any
 // other radix leaves the buffer untouched. Returns buffer.
 char* _itow(int value, char* buffer, int radix);

@@ -351,6 +351,9 @@ TEST_F(ConfigFileLookupTest, TypedReadersParseOrCountAnError) {
         {"-1,0,0", defaultPoint, {255, 0, 0, 0}, 1},
         {"1,2,3,4", defaultPoint, {1, 2, 3, 255}, 1},
         {"a,b", {0, 0}, defaultColor, 1},
+        // Beyond what a screen holds: brought to its edge, so that sums cannot overflow.
+        {"2147483647,-2147483648", {32767, -32767}, defaultColor, 1},
+        {"99999999999,40000", {32767, 32767}, defaultColor, 1},
     };
     for (const TypedCase& testCase : kCases) {
         SCOPED_TRACE(testCase.value);
@@ -359,6 +362,14 @@ TEST_F(ConfigFileLookupTest, TypedReadersParseOrCountAnError) {
         EXPECT_EQ(file->ValueAsColor("s", "v", defaultColor), testCase.color);
         EXPECT_EQ(file->NumErrors(), testCase.errors);
     }
+}
+
+TEST_F(ConfigFileLookupTest, APointBeyondTheScreenIsLoggedWithTheValueUsed) {
+    std::unique_ptr<ConfigFile> file = Load("[s]\np=100000,-5");
+    EXPECT_EQ(file->ValueAsPoint("s", "p", FrPoint()), FrPoint(32767, -5));
+    EXPECT_TRUE(Contains(ReadLog(),
+                         "s/p=100000,-5 is beyond the coordinates of a screen - using "
+                         "32767,-5"));
 }
 
 TEST_F(ConfigFileLookupTest, TypedReadersUseDefinesAndDefaultsWithoutMessage) {

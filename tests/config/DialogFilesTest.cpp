@@ -95,6 +95,17 @@ TEST_F(DialogFilesTest, EnterNameFileFillsEveryBlock) {
     EXPECT_EQ(file._alreadyInUse, "Taken!");
 }
 
+// Converting a number beyond int was undefined; it is held at int's bounds.
+TEST_F(DialogFilesTest, NumbersBeyondIntAreHeldAtItsBounds) {
+    const std::string path = Write("huge.cfg",
+                                   "[info]\nwidth=3333333333\n[bodytext]\njustify=-1e300\n"
+                                   "shadowdepth=nan\n");
+    ConfigFileEnterNameDialog file(path, nullptr);
+    EXPECT_EQ(file._info._width, 2147483647);
+    EXPECT_EQ(file._body._justify, -2147483647 - 1);
+    EXPECT_EQ(file._body._shadowDepth, 0);
+}
+
 TEST_F(DialogFilesTest, MissingKeysTakeTheirDefaults) {
     const std::string empty = Write("empty.cfg", "[unrelated]\nkey=1\n");
     ConfigFileDeleteNameDialog deleteName(empty, nullptr);

@@ -192,7 +192,8 @@ TEST_F(PlayersFileTest, NamesThatFormPathsNeverDeleteOtherFiles) {
     }
     ASSERT_EQ(mkdir((Support() + "a").c_str(), 0755), 0);  // so that "a/../.." resolves
     const std::string names[] = {
-        "../victim", "../work/victim", "a/../../victim", std::string("victim\0.txt", 11), "..",
+        "../victim", "../work/victim", "a/../../victim",     std::string("victim\0.txt", 11),
+        "..",        "/etc/passwd",    Support() + "victim",
     };
     ConfigFile::TurnEncryption(false);
     ConfigFilePlayers players;
@@ -211,7 +212,19 @@ TEST_F(PlayersFileTest, NamesThatFormPathsNeverDeleteOtherFiles) {
 
 TEST_F(PlayersFileTest, NamesTheFileCannotHoldOrThatFormPathsAreRefused) {
     const std::string names[] = {
-        "", "a=b", "a#b", "[x]", ";x", "a\nb", "a\rb", "../x", "a/b", "..", std::string("a\0b", 3),
+        "",
+        "a=b",
+        "a#b",
+        "[x]",
+        ";x",
+        "a\nb",
+        "a\rb",
+        "../x",
+        "a/b",
+        "..",
+        std::string("a\0b", 3),
+        "/etc/passwd",
+        "a\\b/",
     };
     ConfigFilePlayers players;
     for (const std::string& name : names) {

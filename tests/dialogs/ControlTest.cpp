@@ -105,6 +105,23 @@ TEST_F(ControlTest, ALabelWithoutTextShowsTheMarkerWord) {
     EXPECT_EQ(dialog->GetControls()[1]->GetW(), Font(kFontFile, 14).TextDim("empty").w);
 }
 
+// Laying out a control far off the screen added its position to its size beyond int.
+TEST_F(ControlTest, APositionBeyondTheScreenIsBroughtToItsEdge) {
+    CastMemberDialogResizable* dialog = Dialog(
+        "far.cfg", 1, "[c1]\ntype=label\nid=4\nstr=Far\npos=2147483647,-2147483648\n" + _fontKeys);
+    DialogItem* label = dialog->GetItemByID(4);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetX(), 32767);
+    EXPECT_EQ(label->GetY(), -32767);
+    // Too wide for a canvas, the dialog may be refused; laying it out must not overflow.
+    dialog->Show(0, 0, -1, -1, false, 200);
+    Frame();
+    EXPECT_TRUE(
+        TestFolders::Contains(NewLog(),
+                              "c1/pos=2147483647,-2147483648 is beyond the coordinates of a "
+                              "screen - using 32767,-32767"));
+}
+
 TEST_F(ControlTest, CommonKeysReachTheItem) {
     const std::string strip = StripFile("control-strip.bmp", 20, 10, {kOk, kPressed, kOver, kGrey});
     CastMemberDialogResizable* dialog = Dialog(

@@ -1,5 +1,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -57,6 +58,15 @@ std::string GifHeader() {
            Little16(65535) + Little16(65535) + std::string(1, '\0') + std::string(64, '\0');
 }
 
+// A 4 x 2 logical screen with a two-colour table, stray bytes that the decoder passes over, and
+// a first image of w x h.
+std::string GifAfterStrayBytes(std::uint16_t w, std::uint16_t h) {
+    return "GIF89a" + Little16(4) + Little16(2) + std::string("\x80\0\0", 3) +
+           std::string("\0\0\0\xFF\xFF\xFF", 6) + std::string(5, '\0') + "\x2C" + Little16(0) +
+           Little16(0) + Little16(w) + Little16(h) +
+           std::string("\0\x02\x04\x8C\x8F\x09\x05\0;", 9);
+}
+
 std::string JpegHeader(std::uint16_t w, std::uint16_t h) {
     return std::string("\xFF\xD8\xFF\xE0", 4) + Big16(16) + std::string("JFIF\0", 5) +
            std::string(9, '\0') + std::string("\xFF\xC0", 2) + Big16(17) + "\x08" + Big16(h) +
@@ -79,6 +89,19 @@ std::string TgaHeader(std::uint16_t w, std::uint16_t h) {
     return tga + std::string(64, '\0');
 }
 
+// An XPM file of the values line, the colour lines and the pixel rows.
+std::string XpmFile(const std::string& values, const std::vector<std::string>& colors,
+                    const std::vector<std::string>& rows) {
+    std::string xpm = "/* XPM */\nstatic char *picture[] = {\n\"" + values + "\",\n";
+    for (const std::string& color : colors) {
+        xpm += "\"" + color + "\",\n";
+    }
+    for (const std::string& row : rows) {
+        xpm += "\"" + row + "\",\n";
+    }
+    return xpm + "};\n";
+}
+
 struct Bomb {
     const char* name;
     std::string bytes;
@@ -93,10 +116,12 @@ const std::vector<Bomb>& Bombs() {
         {"huge.bmp", BmpHeader(20000, 20000), 20000, 20000},
         {"topdown.bmp", BmpHeader(9000, -9000), 9000, 9000},
         {"frame.gif", GifHeader(), 65535, 65535},
+        {"stray.gif", GifAfterStrayBytes(65535, 65535), 65535, 65535},
         {"photo.jpg", JpegHeader(60000, 60000), 60000, 60000},
         {"paint.pcx", PcxHeader(40000, 40000), 40000, 40000},
         {"pixmap.ppm", "P6\n# comment\n30000 30000\n255\n" + std::string(64, '\0'), 30000, 30000},
         {"targa.tga", TgaHeader(65535, 65535), 65535, 65535},
+        {"pixmap.xpm", XpmFile("20000 20000 1 1", {"a c #FF0000"}, {"a"}), 20000, 20000},
     };
     return bombs;
 }
@@ -120,6 +145,107 @@ TEST(ImageLimitsTest, ImagesDeclaringTooManyPixelsAreRefusedBeforeDecoding) {
         EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
         EXPECT_TRUE(Contains(TestFolders::LogText().substr(before), BombLine(plain, bomb)));
     }
+}
+
+// SDL_image's GIF decoder crashes on a first image with a side of 0, wherever it stands.
+TEST(ImageLimitsTest, GifsWhoseFirstImageIsEmptyAreRefusedBeforeDecoding) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"no-rows.gif", GifAfterStrayBytes(4, 0)},
+        {"no-columns.gif", GifAfterStrayBytes(0, 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string plain = WorkPath(c.name);
+        ASSERT_TRUE(TestFolders::WriteFile(plain, c.bytes));
+        EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
+        EXPECT_TRUE(Contains(TestFolders::LogText(), "Refusing image file " + plain +
+                                                         ": it declares an empty picture of 0 "
+                                                         "x 0 pixels"));
+    }
+    // The same bytes with a first image of 4 x 2 load.
+    const std::string good = WorkPath("good.gif");
+    ASSERT_TRUE(TestFolders::WriteFile(good, GifAfterStrayBytes(4, 2)));
+    SDL_Surface* surface = Canvas::LoadImgToSurface(good);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->w, 4);
+    SDL_FreeSurface(surface);
+}
+
+std::string MalformedLine(const std::string& path) {
+    return "Refusing image file " + path +
+           ": it is cut short or malformed in a way its decoder does not survive";
+}
+
+// SDL_image's GIF decoder reads an extension or the picture's data until its empty block, also
+// past the end of the data, for ever.
+TEST(ImageLimitsTest, GifsWithAnExtensionCutShortAreRefusedBeforeDecoding) {
+    const std::string gif = "GIF89a" + Little16(4) + Little16(2) + std::string(3, '\0');
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"comment-cut.gif", gif + "\x21\xFE\x05" + "abc"},
+        {"blocks-run-out.gif", gif + "\x21\x01\x02xy\x40" + std::string(10, 'z')},
+        {"after-stray-bytes.gif", gif + std::string(4, '\0') + "\x21\xF9\x04"},
+        {"picture-data-cut.gif", gif + "\x2C" + std::string(4, '\0') + Little16(4) + Little16(2) +
+                                     std::string("\0\x02\x10\x8C", 4)},
+        {"code-size-16.gif", gif + "\x2C" + std::string(4, '\0') + Little16(4) + Little16(2) +
+                                 std::string("\0\x10\0;", 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string plain = WorkPath(c.name);
+        ASSERT_TRUE(TestFolders::WriteFile(plain, c.bytes));
+        EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
+        EXPECT_TRUE(Contains(TestFolders::LogText(), MalformedLine(plain)));
+    }
+}
+
+// SDL's BMP loader takes any bits per pixel as a pixel format; a surface of a depth it does not
+// know crashes the first blit.
+TEST(ImageLimitsTest, BmpFilesOfADepthSdlDoesNotKnowAreRefusedBeforeDecoding) {
+    const std::string bmp = WorkPath("depth.bmp");
+    for (const std::uint16_t depth : {0, 2, 7, 64, 11040}) {
+        SCOPED_TRACE(depth);
+        std::string bytes = BmpHeader(8, 2);
+        bytes.replace(28, 2, Little16(depth));
+        ASSERT_TRUE(TestFolders::WriteFile(bmp, bytes));
+        unlink((bmp + "e").c_str());
+        EXPECT_EQ(Canvas::LoadImgToSurface(bmp), nullptr);
+        EXPECT_TRUE(Contains(TestFolders::LogText(), MalformedLine(bmp)));
+    }
+}
+
+// SDL_image's XPM decoder reads every row as long as the width says and looks each pixel up in
+// the colour table without checking: a short row or an unknown character crashes it.
+TEST(ImageLimitsTest, XpmFilesWithRowsItCannotHoldAreRefusedBeforeDecoding) {
+    const std::vector<std::string> colors = {"a c #FF0000", "b c None"};
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"short-rows.xpm", XpmFile("8 2 2 1", colors, {"abab", "baba"})},
+        {"unknown-colour.xpm", XpmFile("4 2 2 1", colors, {"abab", "bzba"})},
+        {"missing-row.xpm", XpmFile("4 3 2 1", colors, {"abab", "baba"})},
+        {"short-colour.xpm", XpmFile("2 1 1 2", {"a"}, {"aaaa"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string plain = WorkPath(c.name);
+        ASSERT_TRUE(TestFolders::WriteFile(plain, c.bytes));
+        EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
+        EXPECT_TRUE(Contains(TestFolders::LogText(), MalformedLine(plain)));
+    }
+    const std::string good = WorkPath("good.xpm");
+    ASSERT_TRUE(TestFolders::WriteFile(good, XpmFile("4 2 2 1", colors, {"abab", "baba"})));
+    SDL_Surface* surface = Canvas::LoadImgToSurface(good);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->w, 4);
+    EXPECT_EQ(surface->h, 2);
+    SDL_FreeSurface(surface);
 }
 
 TEST(ImageLimitsTest, TheHeaderGivesTheSizeOfImagesWithinTheLimits) {

@@ -372,6 +372,22 @@ TEST_F(ScriptTest, AMalformedScriptIsReportedAndTheSpriteStaysVisibleWhileFrames
     }
 }
 
+// A move from one end of int to the other overflowed while its distance was measured.
+TEST_F(ScriptTest, PositionsBeyondTheScreenAreHeldAtItsCoordinates) {
+    RecordingSprite* sprite = Start(
+        "[Init]\nImage=strip4\nMove=2147483647,-2147483648\n[State0]\n"
+        "MoveTo=-1000748364700,100000\nMoveToTime=100\nMoveToCue=1\n[State1]\nDone=1\n");
+    Frame();
+    EXPECT_EQ(sprite->GetX(), 32767);
+    EXPECT_EQ(sprite->GetY(), -32767);
+    Frames(10);
+    EXPECT_EQ(sprite->GetX(), -32767);
+    EXPECT_EQ(sprite->GetY(), 32767);
+    EXPECT_EQ(sprite->states, (std::vector<int>{0, 1, 999}));
+    _cast->SafeDelete(sprite);
+    Frame();
+}
+
 TEST_F(ScriptTest, BreakKeysWriteALogLineWhenNoDebuggerIsAttached) {
     RecordingSprite* sprite = Start(
         "[Init]\nName=Stopper\nImage=strip4\nMove=10,10\nBreak=1\n"
