@@ -328,7 +328,13 @@ bool GifBlocksEnd(Bytes data, std::size_t size) {
             ++at;
             continue;
         }
+        const bool graphicControl = at + 1 < size && data[at + 1] == 0xF9;
         at += 2;
+        // The decoder takes a graphic control extension's first block whatever its length, an
+        // empty one included, and only then looks for the empty block that ends it.
+        if (graphicControl && at < size) {
+            at += data[at] + 1u;
+        }
         if (!SkipGifSubBlocks(data, size, at)) {
             return false;
         }

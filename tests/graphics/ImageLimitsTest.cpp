@@ -190,6 +190,7 @@ TEST(ImageLimitsTest, GifsWithAnExtensionCutShortAreRefusedBeforeDecoding) {
         {"comment-cut.gif", gif + "\x21\xFE\x05" + "abc"},
         {"blocks-run-out.gif", gif + "\x21\x01\x02xy\x40" + std::string(10, 'z')},
         {"after-stray-bytes.gif", gif + std::string(4, '\0') + "\x21\xF9\x04"},
+        {"control-first-block-empty.gif", gif + "\x21\xF9" + std::string(1, '\0') + "\x05" + "abc"},
         {"picture-data-cut.gif", gif + "\x2C" + std::string(4, '\0') + Little16(4) + Little16(2) +
                                      std::string("\0\x02\x10\x8C", 4)},
         {"code-size-16.gif", gif + "\x2C" + std::string(4, '\0') + Little16(4) + Little16(2) +
