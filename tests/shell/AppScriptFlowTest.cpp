@@ -141,15 +141,11 @@ public:
 
     void DestroyGame() override {
         ++destroyGames;
-        if (channel >= 0) {
-            Mix_HaltChannel(channel);
-        }
-        if (_loop) {
-            Mix_FreeChunk(_loop);
-            _loop = nullptr;
-        }
-        channel = -1;
+        StopLoop();
     }
+
+    // A game quit from its own states gets no DestroyGame: the sound goes with the script.
+    ~FlowScript() override { StopLoop(); }
 
     bool LoadMenuResources(bool onThread) override {
         ++menuLoads;
@@ -167,6 +163,17 @@ public:
     bool holdMenu = false;
 
 private:
+    void StopLoop() {
+        if (channel >= 0) {
+            Mix_HaltChannel(channel);
+        }
+        if (_loop) {
+            Mix_FreeChunk(_loop);
+            _loop = nullptr;
+        }
+        channel = -1;
+    }
+
     Mix_Chunk* _loop = nullptr;
 };
 
