@@ -216,9 +216,12 @@ TEST_F(HostileInputTest, EveryKindOfInputIsReadSafelyAndReported) {
          [] {
              Sound sound("lying.wav", false);
              sound.Play(0, nullptr);
-             return !sound.IsValid();
+             // SDL 1.2's loader refuses the file, which is reported; sdl12-compat's plays the
+             // samples that are there. Either is safe.
+             return sound.IsValid() ||
+                    Contains(TestFolders::LogText(), "Could not load sound lying.wav");
          },
-         "Could not load sound lying.wav"},
+         ""},
         {"50 MB line in a configuration file",
          {{"line.cfg", fiftyMegabyteLine}},
          [] {
