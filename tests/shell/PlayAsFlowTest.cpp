@@ -147,34 +147,7 @@ public:
 
 // A game whose frames move the test clock on and then play the user's part; it gives up
 // after kGiveUpFrames.
-class PlayerFlowGame : public Framework {
-public:
-    bool OnInit(int argc, char** argv) override {
-        if (!Framework::OnInit(argc, argv)) {
-            return false;
-        }
-        script = std::make_unique<PlayerScript>(this, GetAnimationManager()->GetGameTime());
-        GetAnimationManager()->SetScript(script.get());
-        return true;
-    }
-
-    void DoIt() override {
-        clock.Advance(kFrameMs);
-        Framework::DoIt();
-        if (++frames > kGiveUpFrames) {
-            Application::Quit(99);
-            return;
-        }
-        PlayUser();
-    }
-
-    std::unique_ptr<PlayerScript> script;
-    TestClock clock;
-    int frames = 0;
-
-protected:
-    virtual void PlayUser() = 0;
-};
+using PlayerFlowGame = SteppedShellGame<PlayerScript, kFrameMs, kGiveUpFrames>;
 
 // The user: starts a game without a player, first confirms an empty name, then types "Zoe",
 // confirms it and plays as Zoe.

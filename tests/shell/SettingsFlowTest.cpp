@@ -136,30 +136,8 @@ public:
 // The user, one step a frame once the screen is ready: on the menu opens the options, sets the
 // sounds volume to the top, switches full screen and high detail on and confirms; opens the
 // rules, pages forward twice and back once and closes them; then quits.
-class SettingsGame : public Framework {
+class SettingsGame : public SteppedShellGame<SettingsScript, kFrameMs, kGiveUpFrames> {
 public:
-    bool OnInit(int argc, char** argv) override {
-        if (!Framework::OnInit(argc, argv)) {
-            return false;
-        }
-        script = std::make_unique<SettingsScript>(this, GetAnimationManager()->GetGameTime());
-        GetAnimationManager()->SetScript(script.get());
-        return true;
-    }
-
-    void DoIt() override {
-        clock.Advance(kFrameMs);
-        Framework::DoIt();
-        if (++frames > kGiveUpFrames) {
-            Application::Quit(99);
-            return;
-        }
-        PlayUser();
-    }
-
-    std::unique_ptr<SettingsScript> script;
-    TestClock clock;
-    int frames = 0;
     int soundsPercent = -1;
     bool optionsClosed = false;
     std::vector<int> pages;
@@ -207,7 +185,7 @@ private:
     }
     RulesDialog* Rules() { return dynamic_cast<RulesDialog*>(script->GetRulesDialog()); }
 
-    void PlayUser() {
+    void PlayUser() override {
         CastMemberDialog* options = script->GetOptionsDialog();
         switch (_step) {
             case 0:

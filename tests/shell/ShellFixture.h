@@ -4,9 +4,45 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
+#include "AnimationManager.h"
+#include "Framework.h"
+#include "TestClock.h"
 #include "TestFolders.h"
+
+// A game whose shell script is ScriptT, on a clock the test steps by stepMs a frame. Each frame
+// runs, then the test's user acts; after giveUpFrames the run quits with 99.
+template <typename ScriptT, int stepMs, int giveUpFrames>
+class SteppedShellGame : public Framework {
+public:
+    bool OnInit(int argc, char** argv) override {
+        if (!Framework::OnInit(argc, argv)) {
+            return false;
+        }
+        script = std::make_unique<ScriptT>(this, GetAnimationManager()->GetGameTime());
+        GetAnimationManager()->SetScript(script.get());
+        return true;
+    }
+
+    void DoIt() override {
+        clock.Advance(stepMs);
+        Framework::DoIt();
+        if (++frames > giveUpFrames) {
+            Application::Quit(99);
+            return;
+        }
+        PlayUser();
+    }
+
+    std::unique_ptr<ScriptT> script;
+    TestClock clock;
+    int frames = 0;
+
+protected:
+    virtual void PlayUser() = 0;
+};
 
 // The files a game brings, written into the test's work folder, which becomes the current
 // folder: "cfg/fonts.cfg" with DejaVu fonts and one registered font, and an image registry.
