@@ -371,9 +371,20 @@ bool BmpDepthKnown(Bytes data, std::size_t size) {
            depth == 32;
 }
 
+// Whether a PCX file's bytes per line is a length SDL_image's decoder can use. It reads the
+// field as a signed number and asks for a line buffer of that many bytes: from 0x8000 up the
+// request wraps to an impossible size, which fails or, in a checked allocator, aborts.
+bool PcxLineLengthUsable(Bytes data, std::size_t size) {
+    if (size < 68 || data[0] != 0x0A || data[2] > 1) {
+        return true;  // not a PCX file, or one too short for SDL_image to load
+    }
+    const std::int64_t bytesPerLine = Little16(data + 66);
+    return bytesPerLine > 0 && bytesPerLine < 0x8000;
+}
+
 }  // namespace
 
 bool ImageHeader::SafeToDecode(const std::uint8_t* data, std::size_t size) {
-    return !data ||
-           (XpmPixelsDefined(data, size) && GifBlocksEnd(data, size) && BmpDepthKnown(data, size));
+    return !data || (XpmPixelsDefined(data, size) && GifBlocksEnd(data, size) &&
+                     BmpDepthKnown(data, size) && PcxLineLengthUsable(data, size));
 }

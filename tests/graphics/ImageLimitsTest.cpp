@@ -220,6 +220,33 @@ TEST(ImageLimitsTest, BmpFilesOfADepthSdlDoesNotKnowAreRefusedBeforeDecoding) {
     }
 }
 
+// SDL_image's PCX decoder takes the bytes per line as a signed number for the size of its line
+// buffer: 0 or a negative length asks for an impossible allocation.
+TEST(ImageLimitsTest, PcxFilesWithoutAUsableLineLengthAreRefusedBeforeDecoding) {
+    const std::string pcx = WorkPath("lines.pcx");
+    for (const std::uint16_t bytesPerLine : {0, 0x8000, 0xFFFF}) {
+        SCOPED_TRACE(bytesPerLine);
+        std::string bytes = PcxHeader(4, 2);
+        bytes[65] = 1;
+        bytes.replace(66, 2, Little16(bytesPerLine));
+        bytes += std::string(16, '\x01');
+        ASSERT_TRUE(TestFolders::WriteFile(pcx, bytes));
+        unlink((pcx + "e").c_str());
+        EXPECT_EQ(Canvas::LoadImgToSurface(pcx), nullptr);
+        EXPECT_TRUE(Contains(TestFolders::LogText(), MalformedLine(pcx)));
+    }
+    std::string usable = PcxHeader(4, 2);
+    usable[65] = 1;
+    usable.replace(66, 2, Little16(4));
+    usable += std::string(16, '\x01');
+    const std::string good = WorkPath("good-lines.pcx");
+    ASSERT_TRUE(TestFolders::WriteFile(good, usable));
+    SDL_Surface* surface = Canvas::LoadImgToSurface(good);
+    ASSERT_NE(surface, nullptr) << TestFolders::LogText();
+    EXPECT_EQ(surface->w, 4);
+    SDL_FreeSurface(surface);
+}
+
 // SDL_image's XPM decoder reads every row as long as the width says and looks each pixel up in
 // the colour table without checking: a short row or an unknown character crashes it.
 TEST(ImageLimitsTest, XpmFilesWithRowsItCannotHoldAreRefusedBeforeDecoding) {
