@@ -271,8 +271,8 @@ bool XpmPixelsDefined(Bytes data, std::size_t size) {
         return true;  // refused by the decoder
     }
     // Every colour and every pixel takes bytes of the file, so counts beyond its size are lies.
-    if (colors > static_cast<std::int64_t>(size) ||
-        w * perPixel > static_cast<std::int64_t>(size) || h > static_cast<std::int64_t>(size)) {
+    const auto fileSize = static_cast<std::int64_t>(size);
+    if (colors > fileSize || perPixel > fileSize || w > fileSize / perPixel || h > fileSize) {
         return false;
     }
     std::set<std::string> keys;

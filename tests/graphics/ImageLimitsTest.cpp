@@ -259,6 +259,8 @@ TEST(ImageLimitsTest, XpmFilesWithRowsItCannotHoldAreRefusedBeforeDecoding) {
         {"unknown-colour.xpm", XpmFile("4 2 2 1", colors, {"abab", "bzba"})},
         {"missing-row.xpm", XpmFile("4 3 2 1", colors, {"abab", "baba"})},
         {"short-colour.xpm", XpmFile("2 1 1 2", {"a"}, {"aaaa"})},
+        {"huge-characters-a-pixel.xpm",
+         XpmFile("4 2 3 555555555555555555555555555555", colors, {"abab", "baba"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
