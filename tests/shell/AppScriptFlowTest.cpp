@@ -184,37 +184,15 @@ void Click(int x, int y) {
 
 // The game: its framework builds the script after start-up, and each frame moves the test
 // clock on and plays the user's part once the shell reaches the screen it waits for.
-class FlowGame : public Framework {
+class FlowGame : public SteppedShellGame<FlowScript, kFrameMs, kGiveUpFrames> {
 public:
     explicit FlowGame(bool playAgainOnce) : _playAgainOnce(playAgainOnce) {}
-
-    bool OnInit(int argc, char** argv) override {
-        if (!Framework::OnInit(argc, argv)) {
-            return false;
-        }
-        script = std::make_unique<FlowScript>(this, GetAnimationManager()->GetGameTime());
-        GetAnimationManager()->SetScript(script.get());
-        return true;
-    }
 
     bool LoadGameResources(bool onThread) override {
         ++gameLoads;
         return Framework::LoadGameResources(onThread);
     }
 
-    void DoIt() override {
-        clock.Advance(kFrameMs);
-        Framework::DoIt();
-        if (++frames > kGiveUpFrames) {
-            Application::Quit(99);
-            return;
-        }
-        PlayUser();
-    }
-
-    std::unique_ptr<FlowScript> script;
-    TestClock clock;
-    int frames = 0;
     int gameLoads = 0;
     bool menuClockStopped = false;
     bool gameClockRan = false;
@@ -226,7 +204,7 @@ public:
 private:
     GameTime* Clock() { return GetAnimationManager()->GetGameTime(); }
 
-    void PlayUser() {
+    void PlayUser() override {
         const int state = script->GetState();
         switch (_step) {
             case 0:  // on the menu: a focus loss stops the clock there
@@ -387,25 +365,15 @@ namespace {
 // A game whose menu resources take a while: the shell waits in state 8 with the loading
 // indicator of "cfg/loading.cfg" in the menu cast, and closes it (its state 100 hides it) once
 // they are ready.
-class SlowMenuGame : public Framework {
+class SlowMenuGame : public SteppedShellGame<FlowScript, kFrameMs, kGiveUpFrames> {
 public:
-    bool OnInit(int argc, char** argv) override {
-        if (!Framework::OnInit(argc, argv)) {
-            return false;
-        }
-        script = std::make_unique<FlowScript>(this, GetAnimationManager()->GetGameTime());
-        script->holdMenu = true;
-        GetAnimationManager()->SetScript(script.get());
-        return true;
+    std::unique_ptr<FlowScript> MakeScript() override {
+        auto made = std::make_unique<FlowScript>(this, GetAnimationManager()->GetGameTime());
+        made->holdMenu = true;
+        return made;
     }
 
-    void DoIt() override {
-        clock.Advance(kFrameMs);
-        Framework::DoIt();
-        if (++frames > kGiveUpFrames) {
-            Application::Quit(99);
-            return;
-        }
+    void PlayUser() override {
         CastMemberTextImage* indicator = script->GetLoadingText(script->GetMenuCast());
         if (script->GetState() == 8 && script->holdMenu && ++framesWaiting == 10) {
             shownWhileWaiting = indicator && script->GetMenuCast()->Contains(indicator) &&
@@ -419,9 +387,6 @@ public:
         }
     }
 
-    std::unique_ptr<FlowScript> script;
-    TestClock clock;
-    int frames = 0;
     int framesWaiting = 0;
     bool shownWhileWaiting = false;
     bool hiddenOnTheMenu = false;
@@ -475,18 +440,14 @@ private:
 
 // A game whose resources take a while: its loading hook holds until the test lets it go. The
 // user starts a game from the menu at once, plays again, then quits.
-class SlowResourcesGame : public Framework {
+class SlowResourcesGame
+    : public SteppedShellGame<ResourceCheckingScript, kFrameMs, kGiveUpFrames> {
 public:
     explicit SlowResourcesGame(bool holdResources) : hold(holdResources) {}
 
-    bool OnInit(int argc, char** argv) override {
-        if (!Framework::OnInit(argc, argv)) {
-            return false;
-        }
-        script = std::make_unique<ResourceCheckingScript>(
+    std::unique_ptr<ResourceCheckingScript> MakeScript() override {
+        return std::make_unique<ResourceCheckingScript>(
             this, GetAnimationManager()->GetGameTime(), loaded);
-        GetAnimationManager()->SetScript(script.get());
-        return true;
     }
 
     bool LoadGameResources(bool onThread) override {
@@ -499,24 +460,13 @@ public:
         return true;
     }
 
-    void DoIt() override {
-        clock.Advance(kFrameMs);
-        Framework::DoIt();
-        if (++frames > kGiveUpFrames) {
-            hold = false;
-            Application::Quit(99);
-            return;
-        }
-        PlayUser();
-    }
+    // A run that gives up must not leave the loading thread held.
+    void GiveUp() override { hold = false; }
 
-    std::unique_ptr<ResourceCheckingScript> script;
-    TestClock clock;
     std::atomic<bool> hold;
     std::atomic<bool> loaded{false};
     std::atomic<int> gameLoads{0};
     std::atomic<bool> loadedOnThread{false};
-    int frames = 0;
     int framesWaiting = 0;
     bool initRanWhileWaiting = false;
     bool shownWhileWaiting = false;
@@ -525,7 +475,7 @@ public:
 private:
     CastMemberTextImage* Indicator() { return script->GetLoadingText(script->GetGameCast()); }
 
-    void PlayUser() {
+    void PlayUser() override {
         const int state = script->GetState();
         if (state == 11 && !_clicked) {
             Click(kStartX, kButtonY);
@@ -628,29 +578,13 @@ public:
     int problemsShown = 0;
 };
 
-class MultiplayerFlowGame : public Framework {
+class MultiplayerFlowGame : public SteppedShellGame<MultiplayerScript, kFrameMs, kGiveUpFrames> {
 public:
-    bool OnInit(int argc, char** argv) override {
-        if (!Framework::OnInit(argc, argv)) {
-            return false;
-        }
+    std::unique_ptr<MultiplayerScript> MakeScript() override {
         updaterAtStart = GetWebUpdater() != nullptr;
-        script = std::make_unique<MultiplayerScript>(this, GetAnimationManager()->GetGameTime());
-        GetAnimationManager()->SetScript(script.get());
-        return true;
+        return std::make_unique<MultiplayerScript>(this, GetAnimationManager()->GetGameTime());
     }
 
-    void DoIt() override {
-        clock.Advance(kFrameMs);
-        Framework::DoIt();
-        if (++frames > kGiveUpFrames) {
-            Application::Quit(99);
-        }
-    }
-
-    std::unique_ptr<MultiplayerScript> script;
-    TestClock clock;
-    int frames = 0;
     bool updaterAtStart = false;
 };
 
@@ -681,43 +615,21 @@ namespace {
 
 // A multiplayer game whose user answers the real connection problem dialog of the menu file:
 // "try again" the first time, "quit" the second.
-class ConnectionProblemGame : public Framework {
+class MultiplayerFlowScript : public FlowScript {
 public:
-    bool OnInit(int argc, char** argv) override {
-        if (!Framework::OnInit(argc, argv)) {
-            return false;
-        }
-        script =
-            std::make_unique<MultiplayerFlowScript>(this, GetAnimationManager()->GetGameTime());
-        GetAnimationManager()->SetScript(script.get());
-        return true;
-    }
+    using FlowScript::FlowScript;
+    bool MultiplayerGame() override { return true; }
+};
 
-    void DoIt() override {
-        clock.Advance(kFrameMs);
-        Framework::DoIt();
-        if (++frames > kGiveUpFrames) {
-            Application::Quit(99);
-            return;
-        }
-        AnswerTheDialog();
-    }
-
-    class MultiplayerFlowScript : public FlowScript {
-    public:
-        using FlowScript::FlowScript;
-        bool MultiplayerGame() override { return true; }
-    };
-
-    std::unique_ptr<MultiplayerFlowScript> script;
-    TestClock clock;
-    int frames = 0;
+class ConnectionProblemGame
+    : public SteppedShellGame<MultiplayerFlowScript, kFrameMs, kGiveUpFrames> {
+public:
     std::vector<int> answered;
     std::vector<bool> dialogsWereFixed;
 
 private:
     // Waits until the dialog has faded in and settled, then clicks its button.
-    void AnswerTheDialog() {
+    void PlayUser() override {
         CastMemberDialog* dialog = script->GetConnectProblemDialog();
         if (!dialog || dialog == _answeredDialog || !dialog->IsShown() || dialog->Fading()) {
             _settled = 0;

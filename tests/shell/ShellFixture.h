@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "AnimationManager.h"
 #include "Framework.h"
@@ -21,7 +22,7 @@ public:
         if (!Framework::OnInit(argc, argv)) {
             return false;
         }
-        script = std::make_unique<ScriptT>(this, GetAnimationManager()->GetGameTime());
+        script = MakeScript();
         GetAnimationManager()->SetScript(script.get());
         return true;
     }
@@ -30,6 +31,7 @@ public:
         clock.Advance(stepMs);
         Framework::DoIt();
         if (++frames > giveUpFrames) {
+            GiveUp();
             Application::Quit(99);
             return;
         }
@@ -41,7 +43,18 @@ public:
     int frames = 0;
 
 protected:
-    virtual void PlayUser() = 0;
+    // The script, made once the framework is up; a script made otherwise overrides this.
+    virtual std::unique_ptr<ScriptT> MakeScript() {
+        if constexpr (std::is_constructible_v<ScriptT, Framework*, GameTime*>) {
+            return std::make_unique<ScriptT>(this, GetAnimationManager()->GetGameTime());
+        } else {
+            return nullptr;
+        }
+    }
+    // The user's part of a frame.
+    virtual void PlayUser() {}
+    // Called when the run gives up, before it quits.
+    virtual void GiveUp() {}
 };
 
 // The files a game brings, written into the test's work folder, which becomes the current
