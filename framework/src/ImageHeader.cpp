@@ -58,46 +58,73 @@ bool Bmp(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
     return true;
 }
 
-// The larger of the logical screen and the first image, which is what SDL_image decodes; an
-// empty first image (a side of 0, on which SDL_image's decoder crashes) reads as 0 x 0. The
-// blocks are walked as SDL_image walks them: extensions are skipped with their sub-blocks, and
-// any other byte before the first image descriptor is passed over.
-bool Gif(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
-    if ((!StartsWith(data, size, "GIF87a") && !StartsWith(data, size, "GIF89a")) || size < 13) {
+// Skips the sub-blocks that start at at, up to and past the empty one; false when the data ends
+// first.
+bool SkipGifSubBlocks(Bytes data, std::size_t size, std::size_t& at) {
+    while (at < size && data[at] != 0) {
+        at += data[at] + 1u;
+    }
+    if (at >= size) {
         return false;
     }
-    w = Little16(data + 6);
-    h = Little16(data + 8);
-    std::size_t at = 13;
+    ++at;
+    return true;
+}
+
+enum class GifWalk { kImage, kNoImage, kCutShort };
+
+// Walks a GIF file's blocks as SDL_image's decoder does, from the end of the global colour table
+// up to the first image descriptor, where at is left: extensions are skipped with their
+// sub-blocks (a graphic control extension's first block whatever its length, an empty one
+// included, and only then up to the empty block that ends it), and any other byte is passed
+// over. kCutShort when an extension runs past the end of the data.
+GifWalk WalkToFirstGifImage(Bytes data, std::size_t size, std::size_t& at) {
+    at = 13;
     if (data[10] & 0x80) {
         at += 3u << ((data[10] & 0x07) + 1);
     }
-    while (at < size && data[at] != 0x3B) {  // up to the trailer
-        if (data[at] == 0x2C) {              // image descriptor
-            if (at + 9 > size) {
-                return true;
-            }
-            const std::int64_t imageW = Little16(data + at + 5);
-            const std::int64_t imageH = Little16(data + at + 7);
-            if (imageW == 0 || imageH == 0) {
-                w = 0;
-                h = 0;
-                return true;
-            }
-            w = std::max(w, imageW);
-            h = std::max(h, imageH);
-            return true;
-        }
+    while (at < size && data[at] != 0x3B && data[at] != 0x2C) {
         if (data[at] != 0x21) {
             ++at;
             continue;
         }
+        const bool graphicControl = at + 1 < size && data[at + 1] == 0xF9;
         at += 2;
-        while (at < size && data[at] != 0) {  // the extension's sub-blocks
+        if (graphicControl && at < size) {
             at += data[at] + 1u;
         }
-        ++at;
+        if (!SkipGifSubBlocks(data, size, at)) {
+            return GifWalk::kCutShort;
+        }
     }
+    return at < size && data[at] == 0x2C ? GifWalk::kImage : GifWalk::kNoImage;
+}
+
+bool IsGif(Bytes data, std::size_t size) {
+    return (StartsWith(data, size, "GIF87a") || StartsWith(data, size, "GIF89a")) && size >= 13;
+}
+
+// The larger of the logical screen and the first image, which is what SDL_image decodes; an
+// empty first image (a side of 0, on which SDL_image's decoder crashes) reads as 0 x 0.
+bool Gif(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
+    if (!IsGif(data, size)) {
+        return false;
+    }
+    w = Little16(data + 6);
+    h = Little16(data + 8);
+    std::size_t at = 0;
+    if (WalkToFirstGifImage(data, size, at) != GifWalk::kImage || at + 9 > size) {
+        return true;
+    }
+    const std::int64_t imageW = Little16(data + at + 5);
+    const std::int64_t imageH = Little16(data + at + 7);
+    if (imageW == 0 || imageH == 0) {
+        w = 0;
+        h = 0;
+        return true;
+    }
+    w = std::max(w, imageW);
+    h = std::max(h, imageH);
     return true;
 }
 
@@ -298,49 +325,18 @@ bool XpmPixelsDefined(Bytes data, std::size_t size) {
     return true;
 }
 
-// Skips the sub-blocks that start at at, up to and past the empty one; false when the data ends
-// first.
-bool SkipGifSubBlocks(Bytes data, std::size_t size, std::size_t& at) {
-    while (at < size && data[at] != 0) {
-        at += data[at] + 1u;
-    }
-    if (at >= size) {
-        return false;
-    }
-    ++at;
-    return true;
-}
-
 // Whether every extension before the first image, and the first image's data, end inside the
 // file, and that data starts with a code size the decoder can hold. SDL_image reads sub-blocks
 // until the empty one, and reading past the end of the data does not stop it: a cut extension
 // or cut picture data makes it loop for ever.
 bool GifBlocksEnd(Bytes data, std::size_t size) {
-    if ((!StartsWith(data, size, "GIF87a") && !StartsWith(data, size, "GIF89a")) || size < 13) {
+    if (!IsGif(data, size)) {
         return true;
     }
-    std::size_t at = 13;
-    if (data[10] & 0x80) {
-        at += 3u << ((data[10] & 0x07) + 1);
-    }
-    while (at < size && data[at] != 0x3B && data[at] != 0x2C) {
-        if (data[at] != 0x21) {
-            ++at;
-            continue;
-        }
-        const bool graphicControl = at + 1 < size && data[at + 1] == 0xF9;
-        at += 2;
-        // The decoder takes a graphic control extension's first block whatever its length, an
-        // empty one included, and only then looks for the empty block that ends it.
-        if (graphicControl && at < size) {
-            at += data[at] + 1u;
-        }
-        if (!SkipGifSubBlocks(data, size, at)) {
-            return false;
-        }
-    }
-    if (at >= size || data[at] != 0x2C) {
-        return true;  // no image: the decoder says so by itself
+    std::size_t at = 0;
+    const GifWalk walk = WalkToFirstGifImage(data, size, at);
+    if (walk != GifWalk::kImage) {
+        return walk == GifWalk::kNoImage;  // without an image the decoder says so by itself
     }
     if (at + 10 > size) {
         return false;

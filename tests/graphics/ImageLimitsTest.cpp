@@ -67,6 +67,16 @@ std::string GifAfterStrayBytes(std::uint16_t w, std::uint16_t h) {
            std::string("\0\x02\x04\x8C\x8F\x09\x05\0;", 9);
 }
 
+// A 9 x 2 logical screen whose graphic control extension starts with an empty block, which the
+// decoder takes as that extension's first block: the sub-block after it holds what looks like a
+// small image but is skipped, and the first image is w x h.
+std::string GifBehindControlExtension(std::uint16_t w, std::uint16_t h) {
+    const std::string decoy = "\x2C" + Little16(0) + Little16(0) + Little16(4) + Little16(1);
+    return "GIF89a" + Little16(9) + Little16(2) + std::string(3, '\0') +
+           std::string("\x21\xF9\0\x09", 4) + decoy + std::string(1, '\0') + "\x2C" +
+           Little16(0) + Little16(0) + Little16(w) + Little16(h) + std::string("\0\x02\0;", 4);
+}
+
 std::string JpegHeader(std::uint16_t w, std::uint16_t h) {
     return std::string("\xFF\xD8\xFF\xE0", 4) + Big16(16) + std::string("JFIF\0", 5) +
            std::string(9, '\0') + std::string("\xFF\xC0", 2) + Big16(17) + "\x08" + Big16(h) +
@@ -117,6 +127,7 @@ const std::vector<Bomb>& Bombs() {
         {"topdown.bmp", BmpHeader(9000, -9000), 9000, 9000},
         {"frame.gif", GifHeader(), 65535, 65535},
         {"stray.gif", GifAfterStrayBytes(65535, 65535), 65535, 65535},
+        {"behind-control.gif", GifBehindControlExtension(60000, 60000), 60000, 60000},
         {"photo.jpg", JpegHeader(60000, 60000), 60000, 60000},
         {"paint.pcx", PcxHeader(40000, 40000), 40000, 40000},
         {"pixmap.ppm", "P6\n# comment\n30000 30000\n255\n" + std::string(64, '\0'), 30000, 30000},
