@@ -166,33 +166,52 @@ bool Pcx(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
     return true;
 }
 
-// "P1" to "P6", then width and height in ASCII, with blanks and comments between.
+// One number of a PNM header, read as SDL_image's decoder reads it: blanks and comments (from
+// '#' to the end of the line) are skipped, then the first other character counts as a digit
+// whatever it is, and the number runs up to the first character that is not a digit, which is
+// consumed. False when the data ends first. Numbers past the pixel limit stop growing there.
+bool PnmNumber(Bytes data, std::size_t size, std::size_t& at, std::int64_t& number) {
+    for (;;) {
+        if (at >= size) {
+            return false;
+        }
+        if (data[at] == '#') {
+            while (at < size && data[at] != '\r' && data[at] != '\n') {
+                ++at;
+            }
+            continue;
+        }
+        if (!std::isspace(data[at])) {
+            break;
+        }
+        ++at;
+    }
+    number = data[at++] - '0';
+    for (;;) {
+        if (at >= size) {
+            return false;
+        }
+        const std::uint8_t c = data[at++];
+        if (!std::isdigit(c)) {
+            return true;
+        }
+        if (number <= ImageHeader::kMaxPixels) {
+            number = number * 10 + (c - '0');
+        }
+    }
+}
+
+// "P1" to "P6", then width and height. A header the decoder cannot read, or that gives a side
+// of 0 or less, is left to the decoder, which refuses it before allocating anything.
 bool Pnm(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
     if (size < 3 || data[0] != 'P' || data[1] < '1' || data[1] > '6') {
         return false;
     }
     std::size_t at = 2;
-    std::int64_t numbers[2] = {0, 0};
-    for (std::int64_t& number : numbers) {
-        while (at < size && (std::isspace(data[at]) || data[at] == '#')) {
-            if (data[at] == '#') {
-                while (at < size && data[at] != '\n') {
-                    ++at;
-                }
-            } else {
-                ++at;
-            }
-        }
-        if (at >= size || !std::isdigit(data[at])) {
-            return false;
-        }
-        while (at < size && std::isdigit(data[at]) && number <= ImageHeader::kMaxPixels) {
-            number = number * 10 + (data[at++] - '0');
-        }
+    if (!PnmNumber(data, size, at, w) || !PnmNumber(data, size, at, h)) {
+        return false;
     }
-    w = numbers[0];
-    h = numbers[1];
-    return true;
+    return w > 0 && h > 0;
 }
 
 // The next string of an XPM file as SDL_image reads it: from the next double quote, up to the

@@ -131,6 +131,10 @@ const std::vector<Bomb>& Bombs() {
         {"photo.jpg", JpegHeader(60000, 60000), 60000, 60000},
         {"paint.pcx", PcxHeader(40000, 40000), 40000, 40000},
         {"pixmap.ppm", "P6\n# comment\n30000 30000\n255\n" + std::string(64, '\0'), 30000, 30000},
+        // The decoder takes any character after a number as its end, and the first character
+        // of a number as a digit whatever it is.
+        {"glued.pgm", "P5\n20000x20000\n255\n" + std::string(64, '\0'), 20000, 20000},
+        {"lenient.pgm", "P2@021 ]111&Y.", 16021, 45111},
         {"targa.tga", TgaHeader(65535, 65535), 65535, 65535},
         {"pixmap.xpm", XpmFile("20000 20000 1 1", {"a c #FF0000"}, {"a"}), 20000, 20000},
     };
