@@ -1,22 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "CommandRun.h"
 #include "ConfigFile.h"
 #include "ConfigFilePlayers.h"
 #include "TestFolders.h"
 
 namespace {
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output;
-};
+using GameRun = CommandRun;
 
 // The game's data folder copied into the test's work folder, without the scrambled twins the
 // library writes beside the files it reads: each test starts from the built files alone, and
@@ -52,20 +47,8 @@ std::string CopyOfGameData(const std::string& lookFrom, const std::string& lookT
 // child inherits it).
 GameRun RunGame(const std::string& arguments, const std::string& lookFrom = "",
                 const std::string& lookTo = "") {
-    GameRun run;
-    const std::string command = std::string(GEM_CASCADE_PROGRAM) + " --data " +
-                                CopyOfGameData(lookFrom, lookTo) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        run.output += buffer;
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunCommand(std::string(GEM_CASCADE_PROGRAM) + " --data " +
+                      CopyOfGameData(lookFrom, lookTo) + " " + arguments);
 }
 
 }  // namespace

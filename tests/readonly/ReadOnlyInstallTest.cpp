@@ -2,9 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandRun.h"
 #include "TestFolders.h"
 
 namespace {
@@ -20,27 +19,10 @@ namespace fs = std::filesystem;
 
 constexpr int kCannotMakeReadOnly = 77;
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output;
+// A tour's output and exit code, and the log it left.
+struct GameRun : CommandRun {
     std::string log;
 };
-
-// Runs the command with its output captured.
-GameRun RunCommand(const std::string& command) {
-    GameRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        run.output += buffer;
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 // A scrambled twin is named after its plain file with "e" appended.
 bool IsTwin(const fs::path& path) {
@@ -139,7 +121,7 @@ protected:
         }
         command += std::string(GEM_CASCADE_PROGRAM) + " --data " + root +
                    "/data --autoplay --screenshots " + root + "/run/shots";
-        GameRun run = RunCommand(command);
+        GameRun run{RunCommand(command), ""};
         run.log = TestFolders::ReadFile(root + "/run/support/debug.txt");
         return run;
     }
