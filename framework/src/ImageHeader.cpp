@@ -169,7 +169,8 @@ bool Pcx(Bytes data, std::size_t size, std::int64_t& w, std::int64_t& h) {
 // One number of a PNM header, read as SDL_image's decoder reads it: blanks and comments (from
 // '#' to the end of the line) are skipped, then the first other character counts as a digit
 // whatever it is, and the number runs up to the first character that is not a digit, which is
-// consumed. False when the data ends first. Numbers past the pixel limit stop growing there.
+// consumed. False when the data ends first. A number whose size passes the pixel limit either
+// way reads as just past it: the decoder's int may have wrapped it to anything.
 bool PnmNumber(Bytes data, std::size_t size, std::size_t& at, std::int64_t& number) {
     for (;;) {
         if (at >= size) {
@@ -195,8 +196,12 @@ bool PnmNumber(Bytes data, std::size_t size, std::size_t& at, std::int64_t& numb
         if (!std::isdigit(c)) {
             return true;
         }
-        if (number <= ImageHeader::kMaxPixels) {
-            number = number * 10 + (c - '0');
+        if (number > ImageHeader::kMaxPixels) {
+            continue;
+        }
+        number = number * 10 + (c - '0');
+        if (number > ImageHeader::kMaxPixels || number < -ImageHeader::kMaxPixels) {
+            number = ImageHeader::kMaxPixels + 1;
         }
     }
 }

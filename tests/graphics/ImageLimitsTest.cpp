@@ -162,6 +162,27 @@ TEST(ImageLimitsTest, ImagesDeclaringTooManyPixelsAreRefusedBeforeDecoding) {
     }
 }
 
+// A PNM number longer than the decoder's int holds may wrap there to any size, so it is refused
+// as too large, whichever way it runs (its first character counts as a digit, even one below
+// '0').
+TEST(ImageLimitsTest, PnmNumbersTooLongForTheDecoderAreRefused) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"long-positive.pgm", "P5\n" + std::string(40, '9') + " 4\n255\n" + std::string(16, '\0')},
+        {"long-negative.pgm", "P2\x1f" + std::string(60, '3') + " 2\n255\n1 1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string plain = WorkPath(c.name);
+        ASSERT_TRUE(TestFolders::WriteFile(plain, c.bytes));
+        EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
+        EXPECT_TRUE(
+            Contains(TestFolders::LogText(), "Refusing image file " + plain + ": it declares"));
+    }
+}
+
 // SDL_image's GIF decoder crashes on a first image with a side of 0, wherever it stands.
 TEST(ImageLimitsTest, GifsWhoseFirstImageIsEmptyAreRefusedBeforeDecoding) {
     const struct {
