@@ -402,9 +402,34 @@ bool PcxLineLengthUsable(Bytes data, std::size_t size) {
     return bytesPerLine > 0 && bytesPerLine < 0x8000;
 }
 
+// Whether a PNG file's chunks all end inside the file, up to its closing IEND chunk. SDL_image
+// does not check what it reads for libpng, so past the end of the file libpng goes on reading
+// the last bytes again: a chunk declaring more data than the file holds has it inflate that
+// stale buffer for as long as the length says (minutes for a small file).
+bool PngChunksEnd(Bytes data, std::size_t size) {
+    if (!StartsWith(data, size, "\x89PNG\r\n\x1a\n")) {
+        return true;
+    }
+    std::size_t at = 8;
+    while (at + 8 <= size) {
+        const auto length = static_cast<std::uint64_t>(Big32(data + at));
+        const bool last = std::memcmp(data + at + 4, "IEND", 4) == 0;
+        if (length > size - at - 8 || size - at - 8 - length < 4) {
+            return false;  // the chunk's data or its check sum runs past the end
+        }
+        if (last) {
+            return true;
+        }
+        at += 12 + length;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool ImageHeader::SafeToDecode(const std::uint8_t* data, std::size_t size) {
-    return !data || (XpmPixelsDefined(data, size) && GifBlocksEnd(data, size) &&
-                     BmpDepthKnown(data, size) && PcxLineLengthUsable(data, size));
+    return !data ||
+           (XpmPixelsDefined(data, size) && GifBlocksEnd(data, size) &&
+            BmpDepthKnown(data, size) && PcxLineLengthUsable(data, size) &&
+            PngChunksEnd(data, size));
 }

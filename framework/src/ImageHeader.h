@@ -22,8 +22,9 @@ public:
     // False for files on which SDL_image's decoders crash or never end: an XPM file whose pixel
     // rows are cut short or use characters its colour table does not define, a GIF file with an
     // extension before its first image or that image's data cut short or of a code size
-    // its decoder cannot hold, a BMP file of a depth SDL does not know, and a PCX file whose
-    // bytes per line is 0 or reads as negative. True for any other file.
+    // its decoder cannot hold, a BMP file of a depth SDL does not know, a PCX file whose
+    // bytes per line is 0 or reads as negative, and a PNG file whose chunks run past its end
+    // or stop before its IEND chunk. True for any other file.
     static bool SafeToDecode(const std::uint8_t* data, std::size_t size);
 
     // Whether an image of that size may be decoded: at least one pixel, and within the limits.

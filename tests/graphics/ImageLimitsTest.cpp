@@ -44,6 +44,17 @@ std::string PngHeader(std::uint32_t w, std::uint32_t h) {
            std::string("\x08\x06\x00\x00\x00", 5) + Big32(0) + std::string(64, '\0');
 }
 
+// A PNG chunk with a check sum of 0 (libpng refuses it; the checks before decoding do not look).
+std::string PngChunk(const std::string& type, const std::string& data) {
+    return Big32(static_cast<std::uint32_t>(data.size())) + type + data + Big32(0);
+}
+
+// The signature and the header chunk of a w x h PNG, its chunks to follow.
+std::string PngStart(std::uint32_t w, std::uint32_t h) {
+    return std::string("\x89PNG\r\n\x1a\n", 8) +
+           PngChunk("IHDR", Big32(w) + Big32(h) + std::string("\x08\x06\x00\x00\x00", 5));
+}
+
 std::string BmpHeader(std::int32_t w, std::int32_t h) {
     std::string bmp = "BM" + Little32(54) + Little32(0) + Little32(54) + Little32(40) +
                       Little32(w) + Little32(h) + Little16(1) + Little16(24);
@@ -283,6 +294,29 @@ TEST(ImageLimitsTest, PcxFilesWithoutAUsableLineLengthAreRefusedBeforeDecoding) 
     SDL_FreeSurface(surface);
 }
 
+// Past the end of a PNG file libpng reads the last bytes again: a chunk declaring more data than
+// the file holds, or a file that stops before its IEND chunk, would be inflated for as long as
+// the stale data lasts.
+TEST(ImageLimitsTest, PngFilesCutShortAreRefusedBeforeDecoding) {
+    const std::string ihdr = PngStart(4, 4);
+    const std::string idat = PngChunk("IDAT", std::string(16, '\x55'));
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"data-runs-past-the-end.png", ihdr + Big32(0x2E000041) + "IDAT" + std::string(40, 'x')},
+        {"check-sum-cut.png", ihdr + idat.substr(0, idat.size() - 2)},
+        {"no-closing-chunk.png", ihdr + idat},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string plain = WorkPath(c.name);
+        ASSERT_TRUE(TestFolders::WriteFile(plain, c.bytes));
+        EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
+        EXPECT_TRUE(Contains(TestFolders::LogText(), MalformedLine(plain)));
+    }
+}
+
 // SDL_image's XPM decoder reads every row as long as the width says and looks each pixel up in
 // the colour table without checking: a short row or an unknown character crashes it.
 TEST(ImageLimitsTest, XpmFilesWithRowsItCannotHoldAreRefusedBeforeDecoding) {
@@ -370,8 +404,8 @@ TEST(ImageLimitsTest, ImageFilesThatCannotBeReadWholeAreRefused) {
 
 TEST(ImageLimitsTest, AnImageSdlImageCannotDecodeIsLoggedWithItsReason) {
     const std::string plain = WorkPath("corrupt.png");
-    std::string bytes = PngHeader(4, 4);
-    bytes.replace(40, 16, "not a zlib strm!");
+    const std::string bytes =
+        PngStart(4, 4) + PngChunk("IDAT", "not a zlib strm!") + PngChunk("IEND", "");
     ASSERT_TRUE(TestFolders::WriteFile(plain, bytes));
     EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
     const std::string reason = IMG_GetError();

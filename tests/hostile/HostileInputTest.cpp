@@ -179,7 +179,7 @@ TEST_F(HostileInputTest, EveryKindOfInputIsReadSafelyAndReported) {
         {"corrupt picture",
          {{"noise.png", "\x89PNG\r\n\x1a\n" + Garbage(3000)}},
          [] { return ImageRefused("noise.png"); },
-         "Can't decode image file noise.png"},
+         "Refusing image file noise.png: it is cut short or malformed"},
         {"picture declaring an absurd size",
          {{"huge.bmp", WithDeclaredSize(bmp, 100000, 100000)}},
          [] { return ImageRefused("huge.bmp"); },
