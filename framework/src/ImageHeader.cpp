@@ -238,11 +238,12 @@ bool NextXpmString(Bytes data, std::size_t size, std::size_t& at, std::size_t le
             ++end;
         }
     }
-    if (end >= size) {
+    // A row is read together with the three bytes after it, in one read that fails whole.
+    if (end >= size || (length != 0 && size - end < 3)) {
         return false;
     }
     text.assign(reinterpret_cast<const char*>(data + at), end - at);
-    at = length == 0 ? end + 1 : std::min(size, end + 3);
+    at = length == 0 ? end + 1 : end + 3;
     return true;
 }
 

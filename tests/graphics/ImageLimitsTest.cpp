@@ -329,6 +329,9 @@ TEST(ImageLimitsTest, XpmFilesWithRowsItCannotHoldAreRefusedBeforeDecoding) {
         {"unknown-colour.xpm", XpmFile("4 2 2 1", colors, {"abab", "bzba"})},
         {"missing-row.xpm", XpmFile("4 3 2 1", colors, {"abab", "baba"})},
         {"short-colour.xpm", XpmFile("2 1 1 2", {"a"}, {"aaaa"})},
+        {"last-row-at-the-end.xpm",
+         "/* XPM */\nstatic char *x[] = {\n\"4 2 2 1\",\n\"a c #FF0000\",\n\"b c None\",\n"
+         "\"abab\",\n\"baba\n"},
         {"huge-characters-a-pixel.xpm",
          XpmFile("4 2 3 555555555555555555555555555555", colors, {"abab", "baba"})},
     };
