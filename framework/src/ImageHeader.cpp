@@ -396,7 +396,9 @@ bool BmpDepthKnown(Bytes data, std::size_t size) {
 // field as a signed number and asks for a line buffer of that many bytes: from 0x8000 up the
 // request wraps to an impossible size, which fails or, in a checked allocator, aborts.
 bool PcxLineLengthUsable(Bytes data, std::size_t size) {
-    if (size < 68 || data[0] != 0x0A || data[2] > 1) {
+    // SDL_image takes a file for PCX only with version 5: a TGA starting with a 10-byte
+    // identifier also has 0x0A first.
+    if (size < 68 || data[0] != 0x0A || data[1] != 5 || data[2] > 1) {
         return true;  // not a PCX file, or one too short for SDL_image to load
     }
     const std::int64_t bytesPerLine = Little16(data + 66);

@@ -294,6 +294,16 @@ TEST(ImageLimitsTest, PcxFilesWithoutAUsableLineLengthAreRefusedBeforeDecoding) 
     SDL_FreeSurface(surface);
 }
 
+// A TGA has no signature: one with a 10-byte identifier starts with 0x0A like a PCX file, but
+// only a version-5 file is a PCX to SDL_image.
+TEST(ImageLimitsTest, ATgaThatStartsLikeAPcxIsNotCheckedAsOne) {
+    std::string tga(80, '\0');
+    tga[0] = 0x0A;  // identifier length
+    tga[2] = 1;     // colour-mapped
+    EXPECT_TRUE(ImageHeader::SafeToDecode(reinterpret_cast<const std::uint8_t*>(tga.data()),
+                                          tga.size()));
+}
+
 // Past the end of a PNG file libpng reads the last bytes again: a chunk declaring more data than
 // the file holds, or a file that stops before its IEND chunk, would be inflated for as long as
 // the stale data lasts.
