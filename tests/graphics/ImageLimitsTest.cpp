@@ -37,13 +37,6 @@ std::string Big16(std::uint16_t n) {
     return {char(n >> 8), char(n)};
 }
 
-// Headers of small files that declare pictures of any size: what a decompression bomb shows
-// before its pixels.
-std::string PngHeader(std::uint32_t w, std::uint32_t h) {
-    return std::string("\x89PNG\r\n\x1a\n", 8) + Big32(13) + "IHDR" + Big32(w) + Big32(h) +
-           std::string("\x08\x06\x00\x00\x00", 5) + Big32(0) + std::string(64, '\0');
-}
-
 // A PNG chunk with a check sum of 0 (libpng refuses it; the checks before decoding do not look).
 std::string PngChunk(const std::string& type, const std::string& data) {
     return Big32(static_cast<std::uint32_t>(data.size())) + type + data + Big32(0);
@@ -53,6 +46,12 @@ std::string PngChunk(const std::string& type, const std::string& data) {
 std::string PngStart(std::uint32_t w, std::uint32_t h) {
     return std::string("\x89PNG\r\n\x1a\n", 8) +
            PngChunk("IHDR", Big32(w) + Big32(h) + std::string("\x08\x06\x00\x00\x00", 5));
+}
+
+// Headers of small files that declare pictures of any size: what a decompression bomb shows
+// before its pixels.
+std::string PngHeader(std::uint32_t w, std::uint32_t h) {
+    return PngStart(w, h) + std::string(64, '\0');
 }
 
 std::string BmpHeader(std::int32_t w, std::int32_t h) {
@@ -173,45 +172,53 @@ TEST(ImageLimitsTest, ImagesDeclaringTooManyPixelsAreRefusedBeforeDecoding) {
     }
 }
 
+std::string MalformedLine(const std::string& path) {
+    return "Refusing image file " + path +
+           ": it is cut short or malformed in a way its decoder does not survive";
+}
+
+struct NamedFile {
+    const char* name;
+    std::string bytes;
+};
+
+// Writes each file into the work folder and expects it refused, with the line lineFor (path)
+// gives in the log.
+template <typename LineFor>
+void ExpectEachRefused(const std::vector<NamedFile>& files, LineFor lineFor) {
+    for (const NamedFile& file : files) {
+        SCOPED_TRACE(file.name);
+        const std::string plain = WorkPath(file.name);
+        ASSERT_TRUE(TestFolders::WriteFile(plain, file.bytes));
+        EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
+        EXPECT_TRUE(Contains(TestFolders::LogText(), lineFor(plain)));
+    }
+}
+
 // A PNM number longer than the decoder's int holds may wrap there to any size, so it is refused
 // as too large, whichever way it runs (its first character counts as a digit, even one below
 // '0').
 TEST(ImageLimitsTest, PnmNumbersTooLongForTheDecoderAreRefused) {
-    const struct {
-        const char* name;
-        std::string bytes;
-    } cases[] = {
-        {"long-positive.pgm", "P5\n" + std::string(40, '9') + " 4\n255\n" + std::string(16, '\0')},
-        {"long-negative.pgm", "P2\x1f" + std::string(60, '3') + " 2\n255\n1 1\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string plain = WorkPath(c.name);
-        ASSERT_TRUE(TestFolders::WriteFile(plain, c.bytes));
-        EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
-        EXPECT_TRUE(
-            Contains(TestFolders::LogText(), "Refusing image file " + plain + ": it declares"));
-    }
+    ExpectEachRefused(
+        {
+            {"long-positive.pgm",
+             "P5\n" + std::string(40, '9') + " 4\n255\n" + std::string(16, '\0')},
+            {"long-negative.pgm", "P2\x1f" + std::string(60, '3') + " 2\n255\n1 1\n"},
+        },
+        [](const std::string& plain) { return "Refusing image file " + plain + ": it declares"; });
 }
 
 // SDL_image's GIF decoder crashes on a first image with a side of 0, wherever it stands.
 TEST(ImageLimitsTest, GifsWhoseFirstImageIsEmptyAreRefusedBeforeDecoding) {
-    const struct {
-        const char* name;
-        std::string bytes;
-    } cases[] = {
-        {"no-rows.gif", GifAfterStrayBytes(4, 0)},
-        {"no-columns.gif", GifAfterStrayBytes(0, 2)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string plain = WorkPath(c.name);
-        ASSERT_TRUE(TestFolders::WriteFile(plain, c.bytes));
-        EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
-        EXPECT_TRUE(Contains(TestFolders::LogText(), "Refusing image file " + plain +
-                                                         ": it declares an empty picture of 0 "
-                                                         "x 0 pixels"));
-    }
+    ExpectEachRefused(
+        {
+            {"no-rows.gif", GifAfterStrayBytes(4, 0)},
+            {"no-columns.gif", GifAfterStrayBytes(0, 2)},
+        },
+        [](const std::string& plain) {
+            return "Refusing image file " + plain +
+                   ": it declares an empty picture of 0 x 0 pixels";
+        });
     // The same bytes with a first image of 4 x 2 load.
     const std::string good = WorkPath("good.gif");
     ASSERT_TRUE(TestFolders::WriteFile(good, GifAfterStrayBytes(4, 2)));
@@ -221,35 +228,23 @@ TEST(ImageLimitsTest, GifsWhoseFirstImageIsEmptyAreRefusedBeforeDecoding) {
     SDL_FreeSurface(surface);
 }
 
-std::string MalformedLine(const std::string& path) {
-    return "Refusing image file " + path +
-           ": it is cut short or malformed in a way its decoder does not survive";
-}
-
 // SDL_image's GIF decoder reads an extension or the picture's data until its empty block, also
 // past the end of the data, for ever.
 TEST(ImageLimitsTest, GifsWithAnExtensionCutShortAreRefusedBeforeDecoding) {
     const std::string gif = "GIF89a" + Little16(4) + Little16(2) + std::string(3, '\0');
-    const struct {
-        const char* name;
-        std::string bytes;
-    } cases[] = {
-        {"comment-cut.gif", gif + "\x21\xFE\x05" + "abc"},
-        {"blocks-run-out.gif", gif + "\x21\x01\x02xy\x40" + std::string(10, 'z')},
-        {"after-stray-bytes.gif", gif + std::string(4, '\0') + "\x21\xF9\x04"},
-        {"control-first-block-empty.gif", gif + "\x21\xF9" + std::string(1, '\0') + "\x05" + "abc"},
-        {"picture-data-cut.gif", gif + "\x2C" + std::string(4, '\0') + Little16(4) + Little16(2) +
-                                     std::string("\0\x02\x10\x8C", 4)},
-        {"code-size-16.gif", gif + "\x2C" + std::string(4, '\0') + Little16(4) + Little16(2) +
-                                 std::string("\0\x10\0;", 4)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string plain = WorkPath(c.name);
-        ASSERT_TRUE(TestFolders::WriteFile(plain, c.bytes));
-        EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
-        EXPECT_TRUE(Contains(TestFolders::LogText(), MalformedLine(plain)));
-    }
+    ExpectEachRefused(
+        {
+            {"comment-cut.gif", gif + "\x21\xFE\x05" + "abc"},
+            {"blocks-run-out.gif", gif + "\x21\x01\x02xy\x40" + std::string(10, 'z')},
+            {"after-stray-bytes.gif", gif + std::string(4, '\0') + "\x21\xF9\x04"},
+            {"control-first-block-empty.gif",
+             gif + "\x21\xF9" + std::string(1, '\0') + "\x05" + "abc"},
+            {"picture-data-cut.gif", gif + "\x2C" + std::string(4, '\0') + Little16(4) +
+                                         Little16(2) + std::string("\0\x02\x10\x8C", 4)},
+            {"code-size-16.gif", gif + "\x2C" + std::string(4, '\0') + Little16(4) + Little16(2) +
+                                     std::string("\0\x10\0;", 4)},
+        },
+        MalformedLine);
 }
 
 // SDL's BMP loader takes any bits per pixel as a pixel format; a surface of a depth it does not
@@ -270,24 +265,23 @@ TEST(ImageLimitsTest, BmpFilesOfADepthSdlDoesNotKnowAreRefusedBeforeDecoding) {
 // SDL_image's PCX decoder takes the bytes per line as a signed number for the size of its line
 // buffer: 0 or a negative length asks for an impossible allocation.
 TEST(ImageLimitsTest, PcxFilesWithoutAUsableLineLengthAreRefusedBeforeDecoding) {
-    const std::string pcx = WorkPath("lines.pcx");
-    for (const std::uint16_t bytesPerLine : {0, 0x8000, 0xFFFF}) {
-        SCOPED_TRACE(bytesPerLine);
+    // A 4 x 2 picture of one plane and its pixels, with the bytes per line given.
+    const auto withLineLength = [](std::uint16_t bytesPerLine) {
         std::string bytes = PcxHeader(4, 2);
         bytes[65] = 1;
         bytes.replace(66, 2, Little16(bytesPerLine));
-        bytes += std::string(16, '\x01');
-        ASSERT_TRUE(TestFolders::WriteFile(pcx, bytes));
+        return bytes + std::string(16, '\x01');
+    };
+    const std::string pcx = WorkPath("lines.pcx");
+    for (const std::uint16_t bytesPerLine : {0, 0x8000, 0xFFFF}) {
+        SCOPED_TRACE(bytesPerLine);
+        ASSERT_TRUE(TestFolders::WriteFile(pcx, withLineLength(bytesPerLine)));
         unlink((pcx + "e").c_str());
         EXPECT_EQ(Canvas::LoadImgToSurface(pcx), nullptr);
         EXPECT_TRUE(Contains(TestFolders::LogText(), MalformedLine(pcx)));
     }
-    std::string usable = PcxHeader(4, 2);
-    usable[65] = 1;
-    usable.replace(66, 2, Little16(4));
-    usable += std::string(16, '\x01');
     const std::string good = WorkPath("good-lines.pcx");
-    ASSERT_TRUE(TestFolders::WriteFile(good, usable));
+    ASSERT_TRUE(TestFolders::WriteFile(good, withLineLength(4)));
     SDL_Surface* surface = Canvas::LoadImgToSurface(good);
     ASSERT_NE(surface, nullptr) << TestFolders::LogText();
     EXPECT_EQ(surface->w, 4);
@@ -310,48 +304,33 @@ TEST(ImageLimitsTest, ATgaThatStartsLikeAPcxIsNotCheckedAsOne) {
 TEST(ImageLimitsTest, PngFilesCutShortAreRefusedBeforeDecoding) {
     const std::string ihdr = PngStart(4, 4);
     const std::string idat = PngChunk("IDAT", std::string(16, '\x55'));
-    const struct {
-        const char* name;
-        std::string bytes;
-    } cases[] = {
-        {"data-runs-past-the-end.png", ihdr + Big32(0x2E000041) + "IDAT" + std::string(40, 'x')},
-        {"check-sum-cut.png", ihdr + idat.substr(0, idat.size() - 2)},
-        {"no-closing-chunk.png", ihdr + idat},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string plain = WorkPath(c.name);
-        ASSERT_TRUE(TestFolders::WriteFile(plain, c.bytes));
-        EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
-        EXPECT_TRUE(Contains(TestFolders::LogText(), MalformedLine(plain)));
-    }
+    ExpectEachRefused(
+        {
+            {"data-runs-past-the-end.png",
+             ihdr + Big32(0x2E000041) + "IDAT" + std::string(40, 'x')},
+            {"check-sum-cut.png", ihdr + idat.substr(0, idat.size() - 2)},
+            {"no-closing-chunk.png", ihdr + idat},
+        },
+        MalformedLine);
 }
 
 // SDL_image's XPM decoder reads every row as long as the width says and looks each pixel up in
 // the colour table without checking: a short row or an unknown character crashes it.
 TEST(ImageLimitsTest, XpmFilesWithRowsItCannotHoldAreRefusedBeforeDecoding) {
     const std::vector<std::string> colors = {"a c #FF0000", "b c None"};
-    const struct {
-        const char* name;
-        std::string bytes;
-    } cases[] = {
-        {"short-rows.xpm", XpmFile("8 2 2 1", colors, {"abab", "baba"})},
-        {"unknown-colour.xpm", XpmFile("4 2 2 1", colors, {"abab", "bzba"})},
-        {"missing-row.xpm", XpmFile("4 3 2 1", colors, {"abab", "baba"})},
-        {"short-colour.xpm", XpmFile("2 1 1 2", {"a"}, {"aaaa"})},
-        {"last-row-at-the-end.xpm",
-         "/* XPM */\nstatic char *x[] = {\n\"4 2 2 1\",\n\"a c #FF0000\",\n\"b c None\",\n"
-         "\"abab\",\n\"baba\n"},
-        {"huge-characters-a-pixel.xpm",
-         XpmFile("4 2 3 555555555555555555555555555555", colors, {"abab", "baba"})},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string plain = WorkPath(c.name);
-        ASSERT_TRUE(TestFolders::WriteFile(plain, c.bytes));
-        EXPECT_EQ(Canvas::LoadImgToSurface(plain), nullptr);
-        EXPECT_TRUE(Contains(TestFolders::LogText(), MalformedLine(plain)));
-    }
+    ExpectEachRefused(
+        {
+            {"short-rows.xpm", XpmFile("8 2 2 1", colors, {"abab", "baba"})},
+            {"unknown-colour.xpm", XpmFile("4 2 2 1", colors, {"abab", "bzba"})},
+            {"missing-row.xpm", XpmFile("4 3 2 1", colors, {"abab", "baba"})},
+            {"short-colour.xpm", XpmFile("2 1 1 2", {"a"}, {"aaaa"})},
+            {"last-row-at-the-end.xpm",
+             "/* XPM */\nstatic char *x[] = {\n\"4 2 2 1\",\n\"a c #FF0000\",\n\"b c None\",\n"
+             "\"abab\",\n\"baba\n"},
+            {"huge-characters-a-pixel.xpm",
+             XpmFile("4 2 3 555555555555555555555555555555", colors, {"abab", "baba"})},
+        },
+        MalformedLine);
     const std::string good = WorkPath("good.xpm");
     ASSERT_TRUE(TestFolders::WriteFile(good, XpmFile("4 2 2 1", colors, {"abab", "baba"})));
     SDL_Surface* surface = Canvas::LoadImgToSurface(good);
