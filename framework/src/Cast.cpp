@@ -808,10 +808,10 @@ int Cast::MarkMoreDirty(Rectangle* rect) {
 }
 
 int Cast::MarkMoreDirty(const std::list<Rectangle*>& areas) {
-    CollectPaintAreas(areas);
+    _paintAreas.Collect(areas);
     // Members outside the box around every area cannot touch one.
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-    for (const CastMember::PaintArea& area : _paintAreas) {
+    for (const PaintAreas::Area& area : _paintAreas.Entries()) {
         if (area.right != INT_MIN) {
             left = std::min(left, area.left);
             top = std::min(top, area.top);
@@ -822,6 +822,7 @@ int Cast::MarkMoreDirty(const std::list<Rectangle*>& areas) {
     if (right == INT_MIN) {
         return 0;
     }
+    const PaintAreas::Area around{left, top, right, bottom, nullptr};
     int count = 0;
     for (CastMember* member : _members) {
         if (!member->IsVisible() || member->IsDirty()) {
@@ -831,21 +832,10 @@ int Cast::MarkMoreDirty(const std::list<Rectangle*>& areas) {
         if (total.IsEmpty()) {
             continue;
         }
-        const int memberLeft = total.x;
-        const int memberTop = total.y;
-        const int memberRight = total.x + total.w;
-        const int memberBottom = total.y + total.h;
-        if (!(memberLeft < right && left < memberRight && memberTop < bottom &&
-              top < memberBottom)) {
-            continue;
-        }
-        for (const CastMember::PaintArea& area : _paintAreas) {
-            if (memberLeft < area.right && area.left < memberRight && memberTop < area.bottom &&
-                area.top < memberBottom) {
-                member->MarkDirty();
-                ++count;
-                break;
-            }
+        const PaintAreas::Box box{total.x, total.y, total.x + total.w, total.y + total.h};
+        if (PaintAreas::Overlap(box, around) && _paintAreas.AnyOverlaps(box)) {
+            member->MarkDirty();
+            ++count;
         }
     }
     return count;
@@ -881,7 +871,7 @@ void Cast::Paint(Canvas* canvas, bool force) {
     }
     _specialFade = FadeSpecial(canvas);
     const std::list<Rectangle*>& areas = canvas->GetDirtyRects();
-    CollectPaintAreas(areas);
+    _paintAreas.Collect(areas);
     bool fadeBlitted = false;
     for (auto it = _members.rbegin(); it != _members.rend(); ++it) {
         CastMember* member = *it;
@@ -894,27 +884,14 @@ void Cast::Paint(Canvas* canvas, bool force) {
             fadeBlitted = true;
         }
         // A member's painting may queue further areas on the canvas; the next member sees them.
-        if (areas.size() != _paintAreasOf) {
-            CollectPaintAreas(areas);
+        if (areas.size() != _paintAreas.CollectedFrom()) {
+            _paintAreas.Collect(areas);
         }
         member->UpdateAreasIfNeeded(canvas, _paintAreas, force);
         member->ResetDirty();
     }
     if (!fadeBlitted) {
         BlitFadeOverDirtyRects(canvas);
-    }
-}
-
-void Cast::CollectPaintAreas(const std::list<Rectangle*>& areas) {
-    _paintAreas.clear();
-    _paintAreasOf = areas.size();
-    for (Rectangle* area : areas) {
-        if (!area) {
-            continue;
-        }
-        const bool empty = area->IsEmpty();
-        _paintAreas.push_back(
-            {area->x, area->y, empty ? INT_MIN : area->x + area->w, area->y + area->h, area});
     }
 }
 

@@ -158,7 +158,6 @@ private:
     CastMember* FrontMemberAt(int x, int y);
     Receiver* FirstAcceptingReceiverAt(CastMember* member, const int* points, int count);
     void BlitFadeOverDirtyRects(Canvas* canvas);
-    void CollectPaintAreas(const std::list<Rectangle*>& areas);
     // Counts the frame; writes the new figures into the frame-rate text when one was measured.
     int MeasureFrameRate(int averageFps);
     void AdvanceTicks(unsigned time);
@@ -169,8 +168,7 @@ private:
     std::vector<Rectangle*> _dirtyRects;
     std::vector<Rectangle*> _survivingRects;
     // The paint canvas's dirty areas with their edges, built once per Paint for every member.
-    std::vector<CastMember::PaintArea> _paintAreas;
-    size_t _paintAreasOf = 0;
+    PaintAreas _paintAreas;
     std::vector<CastMember*> _removed;
     // The removed members being released by EndAnimationCycle; entries already done are null.
     std::vector<CastMember*> _removing;

@@ -10,6 +10,7 @@
 #include "Canvas.h"
 #include "Cast.h"
 #include "CueListener.h"
+#include "PaintAreas.h"
 #include "Receiver.h"
 #include "RemoveListener.h"
 #include "Ticks.h"
@@ -591,10 +592,17 @@ bool CastMember::UpdateIfNeeded(Canvas* canvas, Rectangle* area, bool force) {
     return false;
 }
 
-void CastMember::UpdateAreasIfNeeded(Canvas* canvas, const std::vector<PaintArea>& areas,
-                                     bool force) {
+namespace {
+
+// Members overlapping more areas than this test every area in turn.
+constexpr int kMaxIndexedAreas = 32;
+
+}  // namespace
+
+void CastMember::UpdateAreasIfNeeded(Canvas* canvas, const PaintAreas& areas, bool force) {
+    const std::vector<PaintAreas::Area>& entries = areas.Entries();
     if (force) {
-        for (const PaintArea& area : areas) {
+        for (const PaintAreas::Area& area : entries) {
             Update(canvas, area.rect);
         }
         return;
@@ -605,16 +613,39 @@ void CastMember::UpdateAreasIfNeeded(Canvas* canvas, const std::vector<PaintArea
     }
     const Rectangle total = *GetTotalScreenRect();
     // An empty rectangle overlaps nothing.
-    const int left = total.x;
-    const int top = total.y;
-    const int right = total.IsEmpty() ? INT_MIN : total.x + total.w;
-    const int bottom = total.y + total.h;
+    const PaintAreas::Box box{total.x, total.y, total.IsEmpty() ? INT_MIN : total.x + total.w,
+                              total.y + total.h};
+    // Off screen, the member stops at the first area it misses: only the walk in order knows
+    // which that is.
+    if (!_rect.OnScreen()) {
+        UpdateAreasInOrder(canvas, entries, 0, box, false);
+        return;
+    }
+    uint32_t overlapped[kMaxIndexedAreas];
+    const int count = areas.Overlapping(box, overlapped, kMaxIndexedAreas);
+    if (count < 0) {
+        UpdateAreasInOrder(canvas, entries, 0, box, true);
+        return;
+    }
+    // The areas it misses change nothing while it stays on screen.
+    for (int k = 0; k < count; ++k) {
+        if (!_dirty) {
+            continue;
+        }
+        Update(canvas, entries[overlapped[k]].rect);
+        if (!_rect.OnScreen()) {
+            UpdateAreasInOrder(canvas, entries, overlapped[k] + 1, box, false);
+            return;
+        }
+    }
+}
+
+void CastMember::UpdateAreasInOrder(Canvas* canvas, const std::vector<PaintAreas::Area>& areas,
+                                    size_t first, const PaintAreas::Box& box, bool onScreen) {
     // Only painting can move the member; until then its place on screen stands.
-    bool onScreen = _rect.OnScreen();
-    for (const PaintArea& area : areas) {
-        if (_dirty && left < area.right && area.left < right && top < area.bottom &&
-            area.top < bottom) {
-            Update(canvas, area.rect);
+    for (size_t k = first; k < areas.size(); ++k) {
+        if (_dirty && PaintAreas::Overlap(box, areas[k])) {
+            Update(canvas, areas[k].rect);
             onScreen = _rect.OnScreen();
         } else if (!onScreen) {
             _dirty = false;

@@ -7,6 +7,7 @@
 #include "Color.h"
 #include "Debug.h"
 #include "FrPoint.h"
+#include "PaintAreas.h"
 #include "Rectangle.h"
 #include "TimeTransform.h"
 
@@ -293,18 +294,9 @@ public:
     // Paints the member into one dirty area of a frame when it needs it. True when the member
     // is off screen, so that the painter skips its remaining areas.
     bool UpdateIfNeeded(Canvas* canvas, Rectangle* area, bool force);
-    // A dirty area of a frame with its edges worked out once for every member's test; an empty
-    // area has right = INT_MIN so that it overlaps nothing.
-    struct PaintArea {
-        int left;
-        int top;
-        int right;
-        int bottom;
-        Rectangle* rect;
-    };
     // UpdateIfNeeded over the areas of a frame, in order, with the member's screen rectangle
-    // worked out once.
-    void UpdateAreasIfNeeded(Canvas* canvas, const std::vector<PaintArea>& areas, bool force);
+    // worked out once; only the areas it overlaps are looked at.
+    void UpdateAreasIfNeeded(Canvas* canvas, const PaintAreas& areas, bool force);
     static void SetSystemGravity(int gravity);
 
     // Frame bookkeeping shared with the cast and the animation manager.
@@ -318,6 +310,10 @@ public:
 protected:
     // The built-in table and tail index of an easing kind; no table for the formula kinds.
     static void TableForTransform(TimeTransform transform, double** table, int* tail);
+    // Walks the areas from first on: paints into each the box overlaps while dirty, and once off
+    // screen stops (clean) at the first one it does not.
+    void UpdateAreasInOrder(Canvas* canvas, const std::vector<PaintAreas::Area>& areas,
+                            size_t first, const PaintAreas::Box& box, bool onScreen);
     // A scale as SetScale stores it: limited to 0.1 ... 10, and 1 for a value that is no number.
     static float LimitScale(float scale);
     void HandleVelocityStep();

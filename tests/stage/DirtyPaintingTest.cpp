@@ -484,6 +484,43 @@ TEST_P(ExactPaintingTest, DirtyFramesEqualTheSceneRepaintedFromScratch) {
     EXPECT_GT(partialFrames, 30);
 }
 
+// A crowd of translucent and opaque members of many sizes, moving every frame and leaving the
+// screen at its edges: enough areas a frame for the members to find theirs through the area
+// index, and members painted twice or left out would show as blended too often or not at all.
+TEST_P(ExactPaintingTest, ACrowdOfMovingMembersPaintsLikeTheSceneFromScratch) {
+    new PatternMember(_cast, 1000);
+    struct Mover {
+        CastMember* member;
+        int dx;
+        int dy;
+    };
+    std::vector<Mover> movers;
+    std::mt19937 random(99);
+    std::uniform_int_distribution<int> x(-40, kWidth), y(-40, kHeight), size(4, 30), step(-6, 6),
+        priority(1, 50), channel(0, 255);
+    for (int k = 0; k < 120; ++k) {
+        const Color colour(channel(random), channel(random), channel(random));
+        auto* member = new BlendedMember(_cast, x(random), y(random), size(random), size(random),
+                                         priority(random), colour);
+        if (k % 3 != 0) {
+            member->SetAlpha(60 + k);
+        }
+        movers.push_back({member, step(random), step(random)});
+    }
+    size_t mostAreas = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        for (Mover& mover : movers) {
+            mover.member->Move(mover.member->GetX() + mover.dx, mover.member->GetY() + mover.dy,
+                               false);
+        }
+        Frame(23);
+        mostAreas = std::max(mostAreas, _manager->presented.back().size());
+        PaintReference(0);
+        ASSERT_EQ(FirstDifference(), "") << "frame " << frame;
+    }
+    EXPECT_GT(mostAreas, 12u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Buffering, ExactPaintingTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "DoubleBufferedFullScreen" : "Windowed";
