@@ -427,6 +427,56 @@ void AddToGroups(AnimationManager::MergeScratch& scratch, Edges box, size_t inde
     }
 }
 
+// Up to this many rectangles, each one simply tests the standing groups in turn: for the
+// areas of a frame that is quicker than keeping the grid.
+constexpr size_t kMergedWithoutGrid = 256;
+
+// The standing group, other than skip, whose box touches box, or kNoGroup.
+uint32_t FirstTouching(const std::vector<Edges>& boxes, const Edges& box, uint32_t skip) {
+    const auto count = static_cast<uint32_t>(boxes.size());
+    for (uint32_t group = 0; group < count; ++group) {
+        if (Touch(boxes[group], box) && group != skip) {
+            return group;
+        }
+    }
+    return kNoGroup;
+}
+
+// The grouping of AddToGroups without the grid: each rectangle joins the first group it
+// touches, which then takes in every other group its growing box touches; a group taken in
+// leaves the list (the last one takes its place), so every group listed is standing.
+void GroupWithoutGrid(AnimationManager::MergeScratch& scratch) {
+    std::vector<Edges>& boxes = scratch.boxes;
+    std::vector<size_t>& firsts = scratch.firsts;
+    for (size_t k = 0; k < scratch.input.size(); ++k) {
+        Edges box = EdgesOf(*scratch.input[k]);
+        uint32_t host = kNoGroup;
+        for (uint32_t group = FirstTouching(boxes, box, host); group != kNoGroup;
+             group = FirstTouching(boxes, box, host)) {
+            box = Union(box, boxes[group]);
+            if (host == kNoGroup) {
+                host = group;
+            } else {
+                firsts[host] = std::min(firsts[host], firsts[group]);
+                const auto last = static_cast<uint32_t>(boxes.size() - 1);
+                boxes[group] = boxes[last];
+                firsts[group] = firsts[last];
+                boxes.pop_back();
+                firsts.pop_back();
+                if (host == last) {
+                    host = group;
+                }
+            }
+            boxes[host] = box;
+        }
+        if (host == kNoGroup) {
+            boxes.push_back(box);
+            firsts.push_back(k);
+        }
+    }
+    scratch.alive.assign(boxes.size(), 1);
+}
+
 // Rectangles that touch or overlap merge into their bounding box, and the box may then touch
 // others, until no two touch. However the merges are ordered, the groups that end up merged are the
 // same, because a box only ever grows; so the result equals that of repeated pairwise passes over
@@ -449,10 +499,14 @@ size_t MergeToFront(std::list<Rectangle*>& rects, AnimationManager::MergeScratch
         std::fill(rects.begin(), rects.end(), nullptr);
         return 0;
     }
-    LayOutGrid(scratch);
-    scratch.lastJoined = kNoGroup;
-    for (size_t k = 0; k < input.size(); ++k) {
-        AddToGroups(scratch, EdgesOf(*input[k]), k);
+    if (input.size() <= kMergedWithoutGrid) {
+        GroupWithoutGrid(scratch);
+    } else {
+        LayOutGrid(scratch);
+        scratch.lastJoined = kNoGroup;
+        for (size_t k = 0; k < input.size(); ++k) {
+            AddToGroups(scratch, EdgesOf(*input[k]), k);
+        }
     }
     std::vector<char>& survives = scratch.survives;
     survives.assign(input.size(), 0);

@@ -93,17 +93,28 @@ TEST(DirtyRectMergeTest, TouchingAndOverlappingRectanglesBecomeOneBox) {
 TEST(DirtyRectMergeTest, GivesTheSameRectanglesAsRepeatedPasses) {
     std::mt19937 random(20240607);
     for (int round = 0; round < 500; ++round) {
-        const int count = 1 + round % 150;
+        // Every seventh round has hundreds of rectangles, as a full screen of sprites gives.
+        const int count = round % 7 == 6 ? 250 + round : 1 + round % 150;
         const int maxSize = round % 3 == 0 ? 12 : (round % 3 == 1 ? 60 : 200);
-        // Every fifth round spreads the rectangles over nearly the whole 16-bit range.
-        const bool far = round % 5 == 4;
+        // Every fifth round spreads the rectangles over nearly the whole 16-bit range (not the
+        // crowded ones: merged boxes wider than 16 bits wrap, and no frame has such areas).
+        const bool far = round % 5 == 4 && count <= 150;
         const int reach = far ? 30000 : 0;
+        // Odd rounds give each rectangle a follower a few pixels away, as a moving member gives
+        // its old and new place.
+        const bool followers = round % 2 == 1;
+        std::uniform_int_distribution<int> step(-5, 5);
         std::vector<Rectangle> input;
         for (int i = 0; i < count; ++i) {
             std::uniform_int_distribution<int> x(-40 - reach, kWidth + reach),
                 y(-40 - reach, kHeight + reach), w(1, far ? maxSize * 20 : maxSize),
                 h(1, far ? maxSize * 20 : maxSize);
             input.emplace_back(x(random), y(random), w(random), h(random));
+            if (followers) {
+                Rectangle follower = input.back();
+                follower.Offset(step(random), step(random));
+                input.push_back(follower);
+            }
         }
         std::list<Rectangle*> fast = NewList(input);
         std::list<Rectangle*> passes = NewList(input);
