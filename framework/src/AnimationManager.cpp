@@ -198,7 +198,10 @@ Canvas* AnimationManager::GetPaintCanvas() {
 void AnimationManager::ProcessDirtyRects(bool doubleBuffered) {
     Cast* cast = _currentCast;
     if (cast) {
-        if (!_repaintAll) {
+        if (!_repaintAll && !doubleBuffered) {
+            // The cast's queue is emptied below: the rectangles themselves can move.
+            cast->MoveDirtyRectsTo(this);
+        } else if (!_repaintAll) {
             for (Rectangle* queued : cast->GetDirtyRects()) {
                 if (queued && queued->OnScreen()) {
                     auto* copy = new Rectangle(queued);

@@ -792,6 +792,17 @@ void Cast::ClearDirtyRects(bool all) {
     _survivingRects.clear();
 }
 
+void Cast::MoveDirtyRectsTo(AnimationManager* manager) {
+    size_t kept = 0;
+    for (Rectangle* rect : _dirtyRects) {
+        if (rect->OnScreen() && manager->AddDirtyRect(rect)) {
+            continue;
+        }
+        _dirtyRects[kept++] = rect;
+    }
+    _dirtyRects.resize(kept);
+}
+
 int Cast::MarkMoreDirty(Rectangle* rect) {
     if (!rect) {
         return 0;

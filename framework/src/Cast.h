@@ -119,6 +119,9 @@ public:
     const std::vector<Rectangle*>& GetDirtyRects() const { return _dirtyRects; }
     // Each queued rectangle lives two frames, unless all is true.
     void ClearDirtyRects(bool all);
+    // Hands the queued rectangles on screen themselves to the frame's list, for a screen whose
+    // queue is cleared in the same frame; those the list refuses stay queued.
+    void MoveDirtyRectsTo(AnimationManager* manager);
     int MarkMoreDirty(Rectangle* rect);
     // The same for every area of a frame; each member's screen rectangle is worked out once.
     int MarkMoreDirty(const std::list<Rectangle*>& areas);
