@@ -283,13 +283,28 @@ bool ConfigFile::ReadScrambledFile(bool encryptedRequired, bool silent) {
 // from the buffer; the table of strings is built from them only when it is asked for or changed.
 class ConfigFile::TableBuilder {
 public:
+    // The most the entries of one file may take once read: each entry repeats its section's name,
+    // so a file of a long section name and many short keys would take many times its own size.
+    static constexpr size_t kMaxBytes = 8 * static_cast<size_t>(File::kMaxConfigBytes);
+
+    // Room for the entries of a file of this many bytes, so that the buffers are not copied as
+    // they grow. Memory set aside but never written costs nothing.
     void Reserve(size_t bytes) {
-        _text.reserve(bytes);
-        _records.reserve(bytes / 24);
-        _order.reserve(bytes / 24);
+        _text.reserve(2 * bytes + 64);
+        // A line of an entry takes at least two bytes, a key and its line end; most take many more.
+        _records.reserve(bytes / 16 + 16);
+        _order.reserve(bytes / 16 + 16);
     }
-    void Add(std::string_view section, std::string_view key, std::string_view value) {
-        const Record record{_text.size(), section.size(), key.size(), value.size()};
+    // False, storing nothing, once the entries would take more than kMaxBytes.
+    bool Add(std::string_view section, std::string_view key, std::string_view value) {
+        const size_t bytes = section.size() + 1 + key.size() + value.size();
+        if (_text.size() + bytes > kMaxBytes) {
+            return false;
+        }
+        const Record record{static_cast<uint32_t>(_text.size()),
+                            static_cast<uint32_t>(section.size()),
+                            static_cast<uint32_t>(key.size()),
+                            static_cast<uint32_t>(value.size())};
         _text.append(section);
         _text += '/';
         _text.append(key);
@@ -298,6 +313,7 @@ public:
         _order.push_back(
             SortKey{Head(combined, 0), Head(combined, 8), static_cast<uint32_t>(_records.size())});
         _records.push_back(record);
+        return true;
     }
     // Puts the entries in key order, keeping the last line of each key.
     void Finish() {
@@ -364,11 +380,12 @@ public:
     }
 
 private:
+    // Offsets and lengths within the text, which never exceeds kMaxBytes.
     struct Record {
-        size_t at;
-        size_t sectionLength;
-        size_t keyLength;
-        size_t valueLength;
+        uint32_t at;
+        uint32_t sectionLength;
+        uint32_t keyLength;
+        uint32_t valueLength;
     };
     // The first and the next eight bytes of an entry's combined key, most significant first,
     // zeros after its end: where they differ, they order the keys as the keys themselves do.
@@ -487,7 +504,13 @@ void ConfigFile::ReadLines(TextFileUnicode& file, bool scrambled) {
             DecryptLineInto(line, lineIndex, marked, decrypted);
             line = decrypted;
         }
-        ParseLine(line, section, stringsFile, trimKeys, trimValues, *entries);
+        if (!ParseLine(line, section, stringsFile, trimKeys, trimValues, *entries)) {
+            DebugSet(kSourceFile, __LINE__);
+            DebugVar(-1, "Config file %s takes more than %zu MB once read: line %d and the rest "
+                     "of the file are left out", _fileName.c_str(),
+                     TableBuilder::kMaxBytes >> 20, lineIndex + 1);
+            break;
+        }
     }
     file.Close();
     entries->Finish();
@@ -499,10 +522,10 @@ void ConfigFile::ReadLines(TextFileUnicode& file, bool scrambled) {
     }
 }
 
-void ConfigFile::ParseLine(std::string_view line, std::string& section, bool stringsFile,
+bool ConfigFile::ParseLine(std::string_view line, std::string& section, bool stringsFile,
                            bool trimKeys, bool trimValues, TableBuilder& entries) {
     if (line.empty() || line[0] == '#' || line[0] == ';') {
-        return;
+        return true;
     }
     if (!stringsFile) {
         line = line.substr(0, line.find('#'));
@@ -510,7 +533,7 @@ void ConfigFile::ParseLine(std::string_view line, std::string& section, bool str
     if (line[0] == '[') {
         const std::string_view::size_type close = line.find(']');
         section.assign(line.substr(1, close == std::string_view::npos ? close : close - 1));
-        return;
+        return true;
     }
     const std::string_view::size_type equals = line.find('=');
     std::string_view key = equals == std::string_view::npos ? line : line.substr(0, equals);
@@ -521,7 +544,7 @@ void ConfigFile::ParseLine(std::string_view line, std::string& section, bool str
     if (trimValues) {
         value = WithoutTrailingBlanks(value);
     }
-    entries.Add(section, key, value);
+    return entries.Add(section, key, value);
 }
 
 void ConfigFile::Store(const std::string& section, const std::string& key,

@@ -198,7 +198,8 @@ private:
     std::optional<std::string_view> OwnValue(const std::string& combined) const;
     template <typename Visit>
     void VisitOwnEntries(const std::string& prefix, Visit visit) const;
-    void ParseLine(std::string_view line, std::string& section, bool stringsFile, bool trimKeys,
+    // False when the entry of the line no longer fits the table.
+    bool ParseLine(std::string_view line, std::string& section, bool stringsFile, bool trimKeys,
                    bool trimValues, TableBuilder& entries);
     void Store(const std::string& section, const std::string& key, const std::string& value);
     bool WritesScrambled() const;

@@ -164,6 +164,13 @@ TEST_F(HostileInputTest, EveryKindOfInputIsReadSafelyAndReported) {
     ASSERT_FALSE(bmp.empty() || font.empty() || wav.empty());
     const std::string fiftyMegabyteLine = "[s]\nk=" + std::string(50 << 20, 'x') + "\n";
     const std::string longLine = "[s]\nk=" + std::string(15 << 20, 'y') + "\nafter=1\n";
+    // Every entry repeats its section's name once read: 60,000 characters for each of a million
+    // keys would take 60 GB.
+    const std::string longSection(60000, 's');
+    std::string manyKeys = "[" + longSection + "]\n";
+    for (int k = 0; k < 1000000; ++k) {
+        manyKeys += "k" + std::to_string(k) + "=1\n";
+    }
     // The scrambled form of a file of two entries; cut short, its second line loses its end.
     ASSERT_TRUE(TestFolders::WriteFile(_work + "pair.cfg", "[s]\nfirst=1\nsecond=22222\n"));
     ASSERT_TRUE(ConfigFile::Encrypt(_work + "pair.cfg", _work + "pair.cfge"));
@@ -238,6 +245,15 @@ TEST_F(HostileInputTest, EveryKindOfInputIsReadSafelyAndReported) {
                     std::string(config.Value("s", "k", "")).size() == (15u << 20);
          },
          ""},
+        {"a long section name over a million short keys",
+         {{"keys.cfg", manyKeys}},
+         [&longSection] {
+             ConfigFile config("keys.cfg");
+             return std::string(config.Value(longSection, "k0", "0")) == "1" &&
+                    std::string(config.Value(longSection, "k999999", "0")) == "0";
+         },
+         "Config file keys.cfg takes more than 128 MB once read: line 2238 and the rest of the "
+         "file are left out"},
         {"scrambled configuration twin cut short",
          {{"short.cfge", Cut(scrambledPair, scrambledPair.size() - 5)}},
          [] {
