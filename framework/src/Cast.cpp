@@ -821,19 +821,10 @@ int Cast::MarkMoreDirty(Rectangle* rect) {
 int Cast::MarkMoreDirty(const std::list<Rectangle*>& areas) {
     _paintAreas.Collect(areas);
     // Members outside the box around every area cannot touch one.
-    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-    for (const PaintAreas::Area& area : _paintAreas.Entries()) {
-        if (area.right != INT_MIN) {
-            left = std::min(left, area.left);
-            top = std::min(top, area.top);
-            right = std::max(right, area.right);
-            bottom = std::max(bottom, area.bottom);
-        }
-    }
-    if (right == INT_MIN) {
+    const PaintAreas::Area around = _paintAreas.Bounds();
+    if (around.right == INT_MIN) {
         return 0;
     }
-    const PaintAreas::Area around{left, top, right, bottom, nullptr};
     int count = 0;
     for (CastMember* member : _members) {
         if (!member->IsVisible() || member->IsDirty()) {

@@ -303,8 +303,7 @@ public:
         }
         const Record record{static_cast<uint32_t>(_text.size()),
                             static_cast<uint32_t>(section.size()),
-                            static_cast<uint32_t>(key.size()),
-                            static_cast<uint32_t>(value.size())};
+                            static_cast<uint32_t>(key.size()), static_cast<uint32_t>(value.size())};
         _text.append(section);
         _text += '/';
         _text.append(key);
@@ -506,9 +505,10 @@ void ConfigFile::ReadLines(TextFileUnicode& file, bool scrambled) {
         }
         if (!ParseLine(line, section, stringsFile, trimKeys, trimValues, *entries)) {
             DebugSet(kSourceFile, __LINE__);
-            DebugVar(-1, "Config file %s takes more than %zu MB once read: line %d and the rest "
-                     "of the file are left out", _fileName.c_str(),
-                     TableBuilder::kMaxBytes >> 20, lineIndex + 1);
+            DebugVar(-1,
+                     "Config file %s takes more than %zu MB once read: line %d and the rest "
+                     "of the file are left out",
+                     _fileName.c_str(), TableBuilder::kMaxBytes >> 20, lineIndex + 1);
             break;
         }
     }

@@ -56,19 +56,25 @@ void PaintAreas::Collect(const std::list<Rectangle*>& rects) {
     }
 }
 
-void PaintAreas::BuildGrid() {
-    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+PaintAreas::Area PaintAreas::Bounds() const {
+    Area bounds{INT_MAX, INT_MAX, INT_MIN, INT_MIN, nullptr};
     for (const Area& area : _areas) {
         if (area.right != INT_MIN) {
-            left = std::min(left, area.left);
-            top = std::min(top, area.top);
-            right = std::max(right, area.right);
-            bottom = std::max(bottom, area.bottom);
+            bounds.left = std::min(bounds.left, area.left);
+            bounds.top = std::min(bounds.top, area.top);
+            bounds.right = std::max(bounds.right, area.right);
+            bounds.bottom = std::max(bounds.bottom, area.bottom);
         }
     }
-    if (right == INT_MIN) {
+    return bounds;
+}
+
+void PaintAreas::BuildGrid() {
+    const Area bounds = Bounds();
+    if (bounds.right == INT_MIN) {
         return;
     }
+    const int left = bounds.left, top = bounds.top, right = bounds.right, bottom = bounds.bottom;
     int shift = kMinCellShift;
     while (((right - 1 - left) >> shift) >= kMaxCellsAcross ||
            ((bottom - 1 - top) >> shift) >= kMaxCellsAcross) {
@@ -84,7 +90,8 @@ void PaintAreas::BuildGrid() {
     _cellStarts.assign(cells + 1, 0);
     for (const Area& area : _areas) {
         CellRange range{};
-        if (area.right != INT_MIN && CellsOf({area.left, area.top, area.right, area.bottom}, range)) {
+        if (area.right != INT_MIN &&
+            CellsOf({area.left, area.top, area.right, area.bottom}, range)) {
             for (int row = range.firstRow; row <= range.lastRow; ++row) {
                 for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
                     ++_cellStarts[static_cast<size_t>(row * _columns + column) + 1];
@@ -101,7 +108,8 @@ void PaintAreas::BuildGrid() {
     for (size_t index = 0; index < _areas.size(); ++index) {
         const Area& area = _areas[index];
         CellRange range{};
-        if (area.right != INT_MIN && CellsOf({area.left, area.top, area.right, area.bottom}, range)) {
+        if (area.right != INT_MIN &&
+            CellsOf({area.left, area.top, area.right, area.bottom}, range)) {
             for (int row = range.firstRow; row <= range.lastRow; ++row) {
                 for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
                     _cellAreas[next[static_cast<size_t>(row * _columns + column)]++] =

@@ -35,6 +35,8 @@ public:
     // The size of the list last collected, so that a caller sees when it changed.
     size_t CollectedFrom() const { return _collectedFrom; }
     const std::vector<Area>& Entries() const { return _areas; }
+    // The box around every area that is not empty; right = INT_MIN when there is none.
+    Area Bounds() const;
 
     static bool Overlap(const Box& box, const Area& area) {
         return (box.left < area.right) & (area.left < box.right) & (box.top < area.bottom) &
