@@ -619,6 +619,13 @@ class MultiplayerFlowScript : public FlowScript {
 public:
     using FlowScript::FlowScript;
     bool MultiplayerGame() override { return true; }
+    // Counted here: the second dialog may well be made at the address the first one had.
+    void ShowConnectProblemDialog() override {
+        ++problemsShown;
+        FlowScript::ShowConnectProblemDialog();
+    }
+
+    size_t problemsShown = 0;
 };
 
 class ConnectionProblemGame
@@ -631,7 +638,8 @@ private:
     // Waits until the dialog has faded in and settled, then clicks its button.
     void PlayUser() override {
         CastMemberDialog* dialog = script->GetConnectProblemDialog();
-        if (!dialog || dialog == _answeredDialog || !dialog->IsShown() || dialog->Fading()) {
+        if (!dialog || answered.size() >= script->problemsShown || !dialog->IsShown() ||
+            dialog->Fading()) {
             _settled = 0;
             return;
         }
@@ -651,10 +659,8 @@ private:
         Push(Button(SDL_MOUSEBUTTONDOWN, x, y));
         Push(Button(SDL_MOUSEBUTTONUP, x, y));
         answered.push_back(item);
-        _answeredDialog = dialog;
     }
 
-    CastMemberDialog* _answeredDialog = nullptr;
     int _settled = 0;
 };
 
