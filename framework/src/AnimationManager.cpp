@@ -201,7 +201,9 @@ void AnimationManager::ProcessDirtyRects(bool doubleBuffered) {
         if (!_repaintAll && !doubleBuffered) {
             // The cast's queue is emptied below: the rectangles themselves can move.
             cast->MoveDirtyRectsTo(this);
-        } else if (!_repaintAll) {
+        }
+        if (!_repaintAll && doubleBuffered) {
+            // The cast keeps its rectangles for the other buffer: the frame takes copies.
             for (Rectangle* queued : cast->GetDirtyRects()) {
                 if (queued && queued->OnScreen()) {
                     auto* copy = new Rectangle(queued);

@@ -291,7 +291,7 @@ public:
     // they grow. Memory set aside but never written costs nothing.
     void Reserve(size_t bytes) {
         _text.reserve(2 * bytes + 64);
-        // A line of an entry takes at least two bytes, a key and its line end; most take many more.
+        // Enough for entry lines of 16 bytes on average; a file of shorter lines grows them.
         _records.reserve(bytes / 16 + 16);
         _order.reserve(bytes / 16 + 16);
     }

@@ -46,10 +46,10 @@ void PaintAreas::Collect(const std::list<Rectangle*>& rects) {
         same = false;
         _areas.resize(count);
     }
-    if (same && _indexed) {
+    // Unchanged areas keep the grid built for them (or its absence, for none or few).
+    if (same) {
         return;
     }
-    _indexed = true;
     _gridBuilt = false;
     if (_areas.size() > kAreasWithoutGrid) {
         BuildGrid();
@@ -88,37 +88,33 @@ void PaintAreas::BuildGrid() {
     const size_t cells = static_cast<size_t>(_columns) * static_cast<size_t>(_rows);
     // Counted first, then filled: one flat list, no list per cell.
     _cellStarts.assign(cells + 1, 0);
-    for (const Area& area : _areas) {
-        CellRange range{};
-        if (area.right != INT_MIN &&
-            CellsOf({area.left, area.top, area.right, area.bottom}, range)) {
-            for (int row = range.firstRow; row <= range.lastRow; ++row) {
-                for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
-                    ++_cellStarts[static_cast<size_t>(row * _columns + column) + 1];
-                }
-            }
-        }
-    }
+    ForEachAreaCell([this](size_t, size_t cell) { ++_cellStarts[cell + 1]; });
     for (size_t cell = 0; cell < cells; ++cell) {
         _cellStarts[cell + 1] += _cellStarts[cell];
     }
     _cellAreas.resize(_cellStarts[cells]);
-    std::vector<uint32_t>& next = _cellFill;
-    next.assign(_cellStarts.begin(), _cellStarts.end() - 1);
+    _cellFill.assign(_cellStarts.begin(), _cellStarts.end() - 1);
+    ForEachAreaCell([this](size_t index, size_t cell) {
+        _cellAreas[_cellFill[cell]++] = static_cast<uint32_t>(index);
+    });
+    _gridBuilt = true;
+}
+
+template <typename Visit>
+void PaintAreas::ForEachAreaCell(Visit visit) const {
     for (size_t index = 0; index < _areas.size(); ++index) {
         const Area& area = _areas[index];
         CellRange range{};
-        if (area.right != INT_MIN &&
-            CellsOf({area.left, area.top, area.right, area.bottom}, range)) {
-            for (int row = range.firstRow; row <= range.lastRow; ++row) {
-                for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
-                    _cellAreas[next[static_cast<size_t>(row * _columns + column)]++] =
-                        static_cast<uint32_t>(index);
-                }
+        if (area.right == INT_MIN ||
+            !CellsOf({area.left, area.top, area.right, area.bottom}, range)) {
+            continue;
+        }
+        for (int row = range.firstRow; row <= range.lastRow; ++row) {
+            for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+                visit(index, static_cast<size_t>(row * _columns + column));
             }
         }
     }
-    _gridBuilt = true;
 }
 
 bool PaintAreas::CellsOf(const Box& box, CellRange& range) const {

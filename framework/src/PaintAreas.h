@@ -60,6 +60,9 @@ private:
     void BuildGrid();
     // The cells the box reaches, clipped to the grid; false when it reaches none.
     bool CellsOf(const Box& box, CellRange& range) const;
+    // Calls visit (area index, cell) for every grid cell each area reaches.
+    template <typename Visit>
+    void ForEachAreaCell(Visit visit) const;
     // Calls visit (area index, cell column, cell row) for every area listed in the range's cells,
     // once for each cell; visit returns false to stop.
     template <typename Visit>
@@ -69,7 +72,6 @@ private:
     size_t _collectedFrom = 0;
     // The grid: cell (column, row) lists the areas reaching into it, as the indexes
     // _cellAreas[_cellStarts[cell] .. _cellStarts[cell + 1]). Not built for few areas.
-    bool _indexed = false;
     bool _gridBuilt = false;
     int _originX = 0;
     int _originY = 0;
