@@ -15,6 +15,7 @@
 #include "Framework.h"
 #include "GameTime.h"
 #include "MouseMoveListener.h"
+#include "PaintAreas.h"
 #include "ScreenTransition.h"
 #include "Script.h"
 #include "Ticks.h"
@@ -266,11 +267,6 @@ struct AnimationManager::MergeScratch {
 
 namespace {
 
-// Cells of at least 64 pixels, and at most 64 across either way however far apart the
-// rectangles lie.
-constexpr int kMinCellShift = 6;
-constexpr int kMaxCellsAcross = 64;
-
 void LayOutGrid(AnimationManager::MergeScratch& scratch) {
     const std::vector<Rectangle*>& input = scratch.input;
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
@@ -282,11 +278,7 @@ void LayOutGrid(AnimationManager::MergeScratch& scratch) {
         right = std::max({right, e.left, e.right});
         bottom = std::max({bottom, e.top, e.bottom});
     }
-    int shift = kMinCellShift;
-    while (((right - left) >> shift) >= kMaxCellsAcross ||
-           ((bottom - top) >> shift) >= kMaxCellsAcross) {
-        ++shift;
-    }
+    const int shift = PaintAreas::CellShift(right - left, bottom - top);
     scratch.originX = left;
     scratch.originY = top;
     scratch.shift = shift;

@@ -9,9 +9,6 @@ namespace {
 
 // Up to this many areas every member simply tests them all.
 constexpr size_t kAreasWithoutGrid = 8;
-// Cells of at least 64 pixels, and at most 64 across either way however far the areas spread.
-constexpr int kMinCellShift = 6;
-constexpr int kMaxCellsAcross = 64;
 
 bool SameArea(const PaintAreas::Area& a, const PaintAreas::Area& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom &&
@@ -56,6 +53,16 @@ void PaintAreas::Collect(const std::list<Rectangle*>& rects) {
     }
 }
 
+int PaintAreas::CellShift(int farthestX, int farthestY) {
+    constexpr int kMinCellShift = 6;
+    constexpr int kMaxCellsAcross = 64;
+    int shift = kMinCellShift;
+    while ((farthestX >> shift) >= kMaxCellsAcross || (farthestY >> shift) >= kMaxCellsAcross) {
+        ++shift;
+    }
+    return shift;
+}
+
 PaintAreas::Area PaintAreas::Bounds() const {
     Area bounds{INT_MAX, INT_MAX, INT_MIN, INT_MIN, nullptr};
     for (const Area& area : _areas) {
@@ -75,11 +82,7 @@ void PaintAreas::BuildGrid() {
         return;
     }
     const int left = bounds.left, top = bounds.top, right = bounds.right, bottom = bounds.bottom;
-    int shift = kMinCellShift;
-    while (((right - 1 - left) >> shift) >= kMaxCellsAcross ||
-           ((bottom - 1 - top) >> shift) >= kMaxCellsAcross) {
-        ++shift;
-    }
+    const int shift = CellShift(right - 1 - left, bottom - 1 - top);
     _originX = left;
     _originY = top;
     _shift = shift;

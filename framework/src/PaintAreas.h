@@ -38,6 +38,11 @@ public:
     // The box around every area that is not empty; right = INT_MIN when there is none.
     Area Bounds() const;
 
+    // The size of a grid's cells, as a shift, for a grid whose farthest pixel lies farthestX and
+    // farthestY from its origin: cells of at least 64 pixels, and at most 64 across either way
+    // however far the grid spreads. The frame's merge lays its grid out the same way.
+    static int CellShift(int farthestX, int farthestY);
+
     static bool Overlap(const Box& box, const Area& area) {
         return (box.left < area.right) & (area.left < box.right) & (box.top < area.bottom) &
                (area.top < box.bottom);
